@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace orvinel::bench {
+
+// A telemetry text of a plausible pass, 77 to 86 characters.
+inline std::string TelemetryText(std::mt19937& random, int i) {
+  char text[128];
+  std::snprintf(text, sizeof text, "TY-7,UTC %d,UP %d,%.3fV,%.4fA,%.4fA,OBC %.2fC,EPS %.2fC,%02d",
+                1791966658 + 30 * i, 376258 + 30 * i, 8.05 + (random() % 100) / 1000.0,
+                (random() % 3000) / 10000.0, (static_cast<int>(random() % 3000) - 1500) / 10000.0,
+                20 + (random() % 500) / 100.0, 19 + (random() % 500) / 100.0, 1 + i % 3);
+  return text;
+}
+
+// A satellite frame of the KISS reader's layout: command byte, 8 header bytes,
+// the text, 4 trailing bytes (which now and then need escaping).
+inline std::string SatelliteFrame(std::mt19937& random, int i) {
+  std::string frame(1, '\0');
+  frame += "\x9C\x6E\x98\x8A\x9A\x40\x61\x03";
+  frame += TelemetryText(random, i);
+  for (int k = 0; k < 4; ++k) frame += static_cast<char>(random() % 256);
+  return frame;
+}
+
+inline void AppendKiss(std::string& out, const std::string& frame) {
+  out += '\xC0';
+  for (const char c : frame) {
+    if (c == '\xC0')
+      out += "\xDB\xDC";
+    else if (c == '\xDB')
+      out += "\xDB\xDD";
+    else
+      out += c;
+  }
+  out += '\xC0';
+}
+
+// A capture of at least minBytes: a timestamp frame before each beacon.
+inline std::string MakeCapture(std::size_t minBytes) {
+  std::mt19937 random(7);
+  std::string out;
+  out.reserve(minBytes + 256);
+  for (int i = 0; out.size() < minBytes; ++i) {
+    AppendKiss(out, "\x09" "2026-10-14 08:31:00");
+    AppendKiss(out, SatelliteFrame(random, i));
+  }
+  return out;
+}
+
+}  // namespace orvinel::bench

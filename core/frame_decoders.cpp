@@ -1,0 +1,117 @@
+#include "frame_decoders.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "text_helpers.h"
+
+namespace orvinel {
+namespace {
+
+constexpr int kMinTelemetryFrame = 90;
+constexpr int kMaxTelemetryFrame = 99;
+constexpr int kTelemetryTextStart = 10;  // FrameBuf index of the first text character
+constexpr int kTrailingBytes = 4;
+constexpr std::size_t kRxTimeChars = 19;
+constexpr int kBinaryTimestampFrame = 9;  // command byte and 8 bytes of milliseconds
+
+std::string_view FrameText(const Store& store, int first, int last) {
+  if (last < first) return {};
+  return {reinterpret_cast<const char*>(store.FrameBuf.data()) + first,
+          static_cast<std::size_t>(last - first + 1)};
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian calendar).
+void CivilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t dayOfEra = days - era * 146097;
+  const std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+  day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+  month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+  year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+std::string UtcTextFromMilliseconds(std::uint64_t milliseconds) {
+  const std::int64_t seconds = static_cast<std::int64_t>(milliseconds / 1000);
+  const std::int64_t days = seconds / 86400;
+  const std::int64_t secondOfDay = seconds % 86400;
+  std::int64_t year = 0;
+  int month = 0;
+  int day = 0;
+  CivilFromDays(days, year, month, day);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(year),
+                month, day, static_cast<int>(secondOfDay / 3600),
+                static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
+  return text;
+}
+
+// A number beyond the range of a double, read or scaled, leaves the field as it was.
+void StoreNumber(double& field, std::string_view text, double scale = 1.0) {
+  const auto number = LeadingNumber(text);
+  if (number && std::isfinite(*number * scale)) field = *number * scale;
+}
+
+}  // namespace
+
+void DecodeTimestampFrame(Store& store) {
+  if (store.FrameLen == kBinaryTimestampFrame && store.FrameBuf[2] == 0) {
+    std::uint64_t milliseconds = 0;
+    for (int i = 2; i <= kBinaryTimestampFrame; ++i)
+      milliseconds = milliseconds << 8 | store.FrameBuf[i];
+    store.CurrentRxTime = UtcTextFromMilliseconds(milliseconds);
+    return;
+  }
+  store.CurrentRxTime = std::string(FrameText(store, 2, store.FrameLen).substr(0, kRxTimeChars));
+}
+
+void DecodeTelemetryFrame(Store& store, LoadListener& listener) {
+  const int length = store.FrameLen;
+  if (length < kMinTelemetryFrame || length > kMaxTelemetryFrame) return;
+  const std::string_view text = FrameText(store, kTelemetryTextStart, length - kTrailingBytes);
+
+  std::string line;
+  line.reserve(store.CurrentRxTime.size() + text.size() + 4);
+  line.append(store.CurrentRxTime).append(": ").append(text).append("\r\n");
+  listener.AppendFrameLog(line);
+
+  if (store.TlmCount >= kTableSlots) {
+    ++store.FramesNotStored;
+    return;
+  }
+  ++store.TlmCount;
+  TlmRecord& slot = store.Slot(store.TlmCount);
+  slot.RxTime = store.CurrentRxTime;
+
+  // Fields 0 to 8; a field the text lacks leaves its slot field as it was.
+  std::string_view fields[kChannelCount];
+  int fieldCount = 0;
+  for (std::size_t start = 0; fieldCount < kChannelCount; ++fieldCount) {
+    const std::size_t comma = text.find(',', start);
+    fields[fieldCount] = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    if (comma == std::string_view::npos) {
+      ++fieldCount;
+      break;
+    }
+    start = comma + 1;
+  }
+
+  if (fieldCount > 0) slot.SatId = ReplaceAll(fields[0], "TY-7", "TY-4");
+  if (fieldCount > 1) StoreNumber(slot.Value(1), ReplaceAll(fields[1], "UTC ", ""));
+  if (fieldCount > 2) StoreNumber(slot.Value(2), ReplaceAll(fields[2], "UP ", ""));
+  if (fieldCount > 3) StoreNumber(slot.Value(3), ReplaceAll(fields[3], "V", ""));
+  if (fieldCount > 4) StoreNumber(slot.Value(4), ReplaceAll(fields[4], "A", ""), 1000);
+  if (fieldCount > 5) StoreNumber(slot.Value(5), ReplaceAll(fields[5], "A", ""), 1000);
+  if (fieldCount > 6) StoreNumber(slot.Value(6), ReplaceAll(ReplaceAll(fields[6], "OBC ", ""), "C", ""));
+  if (fieldCount > 7) StoreNumber(slot.Value(7), ReplaceAll(ReplaceAll(fields[7], "C", ""), "EPS ", ""));
+  if (fieldCount > 8) StoreNumber(slot.Value(8), fields[8]);
+}
+
+}  // namespace orvinel

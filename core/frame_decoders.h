@@ -1,0 +1,19 @@
+#pragma once
+
+#include "load_listener.h"
+#include "store.h"
+
+namespace orvinel {
+
+// Both read the frame that a reader has put into FrameBuf and FrameLen.
+
+// Makes the frame's text (at most 19 characters) the reception time in force.
+// A 9-byte frame whose first byte after the command is NUL carries the time as
+// big-endian milliseconds since 1970 instead, as gr-satellites writes it.
+void DecodeTimestampFrame(Store& store);
+
+// Takes a satellite frame of 90 to 99 bytes: logs its telemetry text and
+// appends a record filled from the text's comma-separated fields.
+void DecodeTelemetryFrame(Store& store, LoadListener& listener);
+
+}  // namespace orvinel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace orvinel {
+
+inline constexpr int kTableSlots = 1000;
+inline constexpr int kFrameBufSize = 513;  // indexes 0 to 512
+inline constexpr int kChannelCount = 9;    // channel 0 (Sat ID) and channels 1 to 8
+
+// One decoded telemetry frame. Texts hold the frame's bytes one to one
+// (ISO 8859-1), so they go back to disk unaltered.
+struct TlmRecord {
+  std::string RxTime;
+  std::string SatId;
+  std::array<double, 8> Values{};  // Value(1) to Value(8)
+
+  double& Value(int k) { return Values[k - 1]; }
+  double Value(int k) const { return Values[k - 1]; }
+};
+
+// The program-wide state that the readers fill and the window, chart and
+// exports read. One instance lives as long as the program; tests make their own.
+struct Store {
+  std::array<TlmRecord, kTableSlots> TlmTable{};  // slot n lives at TlmTable[n - 1]
+  std::int32_t TlmCount = 0;
+  std::array<std::uint8_t, kFrameBufSize> FrameBuf{};
+  std::int16_t FrameLen = 0;
+  std::string CurrentRxTime;
+  std::string CurrentFile;
+  std::string ImagePath;
+  std::int32_t SelectedChannel = 0;
+  // Telemetry frames accepted while the table was full since TlmCount was
+  // last reset: they are logged but have no slot, and the user is told.
+  std::int64_t FramesNotStored = 0;
+
+  TlmRecord& Slot(int n) { return TlmTable[n - 1]; }
+  const TlmRecord& Slot(int n) const { return TlmTable[n - 1]; }
+  static bool IsSlot(int n) { return n >= 1 && n <= kTableSlots; }
+
+  // The open commands start each batch from an empty table; slots keep their
+  // contents until they are written again.
+  void ResetCount() {
+    TlmCount = 0;
+    FramesNotStored = 0;
+  }
+};
+
+}  // namespace orvinel

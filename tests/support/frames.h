@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvinel::testing {
+
+inline constexpr std::string_view kWorkedText =
+    "TY-7,UTC 1541406896,UP 1234567,8.231V,0.1234A,-0.0456A,OBC 23.50C,EPS 21.25C,1";
+
+// A satellite frame as a KISS reader sees it: command byte 0, eight header
+// bytes, the text, four trailing bytes. Its length is 13 + text length.
+inline std::string SatelliteFrame(std::string_view text) {
+  return std::string(1, '\0') + "HEADER01" + std::string(text) + "\x11\x22\x33\x44";
+}
+
+// A satellite frame whose text is `text` padded with '9' in a tenth field so
+// the frame has exactly `length` bytes.
+inline std::string SatelliteFrameOfLength(std::string_view text, std::size_t length) {
+  std::string padded(text);
+  if (13 + padded.size() < length) padded += "," + std::string(length - 14 - padded.size(), '9');
+  return SatelliteFrame(padded);
+}
+
+inline std::string TimestampFrame(std::string_view time) { return "\x09" + std::string(time); }
+
+// KISS framing of one frame: escaped, FEND before and after.
+inline std::string Kiss(std::string_view frame) {
+  std::string out = "\xC0";
+  for (const char c : frame) {
+    if (c == '\xC0')
+      out += "\xDB\xDC";
+    else if (c == '\xDB')
+      out += "\xDB\xDD";
+    else
+      out += c;
+  }
+  return out + "\xC0";
+}
+
+}  // namespace orvinel::testing

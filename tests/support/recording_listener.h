@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "load_listener.h"
+
+namespace orvinel::testing {
+
+class RecordingListener : public LoadListener {
+ public:
+  void AppendFrameLog(std::string_view line) override { log.emplace_back(line); }
+  void LoadFinished() override { calls.emplace_back("LoadFinished"); }
+  void ShowHourglass() override { calls.emplace_back("ShowHourglass"); }
+
+  std::vector<std::string> log;
+  std::vector<std::string> calls;
+};
+
+}  // namespace orvinel::testing
