@@ -46,7 +46,9 @@ inline std::string MakeCapture(std::size_t minBytes) {
   std::string out;
   out.reserve(minBytes + 256);
   for (int i = 0; out.size() < minBytes; ++i) {
-    AppendKiss(out, "\x09" "2026-10-14 08:31:00");
+    AppendKiss(out,
+               "\x09"
+               "2026-10-14 08:31:00");
     AppendKiss(out, SatelliteFrame(random, i));
   }
   return out;

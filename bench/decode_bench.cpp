@@ -30,7 +30,8 @@ class StringLog : public LoadListener {
 };
 
 std::string Strip(std::string field, const char* what) {
-  for (std::size_t at; (at = field.find(what)) != std::string::npos;) field.erase(at, std::strlen(what));
+  for (std::size_t at; (at = field.find(what)) != std::string::npos;)
+    field.erase(at, std::strlen(what));
   return field;
 }
 

@@ -34,7 +34,9 @@ std::size_t WriteKiss(const std::string& path, std::size_t bytes) {
   std::size_t written = 0;
   for (int i = 0; written < bytes; ++i) {
     std::string chunk;
-    orvinel::bench::AppendKiss(chunk, "\x09" "2026-10-14 08:31:00");
+    orvinel::bench::AppendKiss(chunk,
+                               "\x09"
+                               "2026-10-14 08:31:00");
     orvinel::bench::AppendKiss(chunk, orvinel::bench::SatelliteFrame(random, i));
     out << chunk;
     written += chunk.size();
@@ -48,7 +50,8 @@ std::size_t WriteHex(const std::string& path, std::size_t bytes) {
   std::size_t written = 0;
   for (int i = 0; written < bytes; ++i) {
     const std::string frame = "\x82\x10" + orvinel::bench::SatelliteFrame(random, i).substr(1);
-    std::string chunk = "2026-10-14 08:31:00.123\npdu_length = " + std::to_string(frame.size()) + "\n";
+    std::string chunk =
+        "2026-10-14 08:31:00.123\npdu_length = " + std::to_string(frame.size()) + "\n";
     for (std::size_t offset = 0; offset < frame.size(); offset += 16) {
       char row[24];
       std::snprintf(row, sizeof row, "%04zx:", offset);

@@ -24,7 +24,9 @@ class FileDescriptor {
   int fd_;
 };
 
-FileBytes Failure(int error) { return {{}, std::strerror(error)}; }
+FileBytes Failure(int error) {
+  return {{}, std::strerror(error)};
+}
 
 }  // namespace
 

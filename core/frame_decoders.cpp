@@ -95,7 +95,8 @@ void DecodeTelemetryFrame(Store& store, LoadListener& listener) {
   int fieldCount = 0;
   for (std::size_t start = 0; fieldCount < kChannelCount; ++fieldCount) {
     const std::size_t comma = text.find(',', start);
-    fields[fieldCount] = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    fields[fieldCount] =
+        text.substr(start, comma == std::string_view::npos ? comma : comma - start);
     if (comma == std::string_view::npos) {
       ++fieldCount;
       break;
@@ -109,8 +110,10 @@ void DecodeTelemetryFrame(Store& store, LoadListener& listener) {
   if (fieldCount > 3) StoreNumber(slot.Value(3), ReplaceAll(fields[3], "V", ""));
   if (fieldCount > 4) StoreNumber(slot.Value(4), ReplaceAll(fields[4], "A", ""), 1000);
   if (fieldCount > 5) StoreNumber(slot.Value(5), ReplaceAll(fields[5], "A", ""), 1000);
-  if (fieldCount > 6) StoreNumber(slot.Value(6), ReplaceAll(ReplaceAll(fields[6], "OBC ", ""), "C", ""));
-  if (fieldCount > 7) StoreNumber(slot.Value(7), ReplaceAll(ReplaceAll(fields[7], "C", ""), "EPS ", ""));
+  if (fieldCount > 6)
+    StoreNumber(slot.Value(6), ReplaceAll(ReplaceAll(fields[6], "OBC ", ""), "C", ""));
+  if (fieldCount > 7)
+    StoreNumber(slot.Value(7), ReplaceAll(ReplaceAll(fields[7], "C", ""), "EPS ", ""));
   if (fieldCount > 8) StoreNumber(slot.Value(8), fields[8]);
 }
 

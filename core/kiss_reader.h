@@ -17,7 +17,7 @@ inline constexpr std::uint8_t kTimestampCommand = 9;
 inline constexpr int kMaxFrameLen = kFrameBufSize - 1;  // FrameBuf index 0 is not used by KISS
 
 struct ReadResult {
-  std::string failure;             // why the file could not be read; empty on success
+  std::string failure;              // why the file could not be read; empty on success
   std::int64_t oversizeFrames = 0;  // frames skipped because they do not fit FrameBuf
   bool ok() const { return failure.empty(); }
 };

@@ -22,7 +22,8 @@ class Scanner {
 
  private:
   void SkipBlanks() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n'))
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n'))
       ++pos_;
   }
 
@@ -30,7 +31,9 @@ class Scanner {
   std::size_t pos_ = 0;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int DigitValue(char c) {
   if (IsDigit(c)) return c - '0';
@@ -41,7 +44,8 @@ int DigitValue(char c) {
 
 std::optional<double> RadixNumber(Scanner& scan, int radix) {
   double value = 0;
-  for (; DigitValue(scan.Peek()) < radix; scan.Advance()) value = value * radix + DigitValue(scan.Peek());
+  for (; DigitValue(scan.Peek()) < radix; scan.Advance())
+    value = value * radix + DigitValue(scan.Peek());
   if (std::isinf(value)) return std::nullopt;
   return value;
 }

@@ -58,7 +58,8 @@ TEST_F(DecodeTelemetry, DecodesTheWorkedExample) {
 
 TEST_F(DecodeTelemetry, AcceptsNinetyToNinetyNineBytes) {
   Decode(std::string(1, '\0'));
-  for (const std::size_t length : {89u, 90u, 99u, 100u}) Decode(SatelliteFrameOfLength("TY-7,UTC 1,UP 2", length));
+  for (const std::size_t length : {89u, 90u, 99u, 100u})
+    Decode(SatelliteFrameOfLength("TY-7,UTC 1,UP 2", length));
   Decode(std::string(512, 'x'));
   ASSERT_EQ(store.TlmCount, 2);
   ASSERT_EQ(listener.log.size(), 2u);
@@ -81,7 +82,9 @@ struct FieldCase {
   const char* satId;
 };
 
-std::ostream& operator<<(std::ostream& out, const FieldCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const FieldCase& c) {
+  return out << c.name;
+}
 
 class FieldRewriting : public DecodeTelemetry, public ::testing::WithParamInterface<FieldCase> {};
 
@@ -98,18 +101,25 @@ TEST_P(FieldRewriting, FollowsTheFieldTable) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FieldRewriting,
     ::testing::Values(
-        FieldCase{"LowerCaseIdStays", "ty-7,UTC 1,UP 1,8V,0.1A,0.1A,OBC 20C,EPS 20C,1", 0, 0, "ty-7"},
-        FieldCase{"LongerIdRewritten", "TY-77,UTC 1,UP 1,8V,0.1A,0.1A,OBC 20C,EPS 20C,1", 0, 0, "TY-47"},
-        FieldCase{"NoBlankAfterUtc", "TY-7,UTC1541406896,UP 1,8V,0.1A,0.1A,OBC 20C,EPS 20C,1", 1, 0, ""},
+        FieldCase{"LowerCaseIdStays", "ty-7,UTC 1,UP 1,8V,0.1A,0.1A,OBC 20C,EPS 20C,1", 0, 0,
+                  "ty-7"},
+        FieldCase{"LongerIdRewritten", "TY-77,UTC 1,UP 1,8V,0.1A,0.1A,OBC 20C,EPS 20C,1", 0, 0,
+                  "TY-47"},
+        FieldCase{"NoBlankAfterUtc", "TY-7,UTC1541406896,UP 1,8V,0.1A,0.1A,OBC 20C,EPS 20C,1", 1, 0,
+                  ""},
         FieldCase{"TwoBlanksAfterUtc", "TY-7,UTC  1541406896,UP 1,8V,0.1A,0.1A,OBC 2C,EPS 2C,1", 1,
                   1541406896, ""},
-        FieldCase{"ObcPrefixGoesFirst", "TY-7,UTC 1,UP 1,8V,0.1A,0.1A,OOBC BC 5C,EPS 20C,1", 6, 0, ""},
+        FieldCase{"ObcPrefixGoesFirst", "TY-7,UTC 1,UP 1,8V,0.1A,0.1A,OOBC BC 5C,EPS 20C,1", 6, 0,
+                  ""},
         FieldCase{"EpsUnitGoesFirst", "TY-7,UTC 1,UP 1,8V,0.1A,0.1A,OBC 20C,EPCS 7C,1", 7, 7, ""},
-        FieldCase{"ObcUnitAfterPrefix", "TY-7,UTC 1,UP 1,8V,0.1A,0.1A,OBC 23.50C,EPS 20C,1", 6, 23.5, ""},
-        FieldCase{"MilliAmperes", "TY-7,UTC 1,UP 1,8V,-0.0456A,0.1A,OBC 20C,EPS 20C,1", 4, -45.6, ""},
-        FieldCase{"TenthFieldIgnored", "TY-7,UTC 1,UP 1,8V,0.1A,0.1A,OBC 20C,EPS 20C,3,77", 8, 3, ""},
-        FieldCase{"NumberTooLargeKeepsStart", "TY-7,UTC 1,UP 1,8V,1e307A,0.1A,OBC 2C,EPS 2C,1", 4, 0,
-                  ""}),
+        FieldCase{"ObcUnitAfterPrefix", "TY-7,UTC 1,UP 1,8V,0.1A,0.1A,OBC 23.50C,EPS 20C,1", 6,
+                  23.5, ""},
+        FieldCase{"MilliAmperes", "TY-7,UTC 1,UP 1,8V,-0.0456A,0.1A,OBC 20C,EPS 20C,1", 4, -45.6,
+                  ""},
+        FieldCase{"TenthFieldIgnored", "TY-7,UTC 1,UP 1,8V,0.1A,0.1A,OBC 20C,EPS 20C,3,77", 8, 3,
+                  ""},
+        FieldCase{"NumberTooLargeKeepsStart", "TY-7,UTC 1,UP 1,8V,1e307A,0.1A,OBC 2C,EPS 2C,1", 4,
+                  0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DecodeTelemetry, MissingFieldKeepsTheSlotWhileEmptyFieldGivesZero) {
@@ -151,7 +161,9 @@ struct TimestampCase {
   const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const TimestampCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const TimestampCase& c) {
+  return out << c.name;
+}
 
 class DecodeTimestamp : public ::testing::TestWithParam<TimestampCase> {};
 
@@ -166,9 +178,18 @@ TEST_P(DecodeTimestamp, SetsTheReceptionTime) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeTimestamp,
     ::testing::Values(
-        TimestampCase{"Twenty", "\x09" "2018-11-05 08:34:56", "2018-11-05 08:34:56"},
-        TimestampCase{"Forty", "\x09" "2018-11-05 08:34:56.123456789 and more!", "2018-11-05 08:34:56"},
-        TimestampCase{"Ten", "\x09" "2018-11-0", "2018-11-0"},
+        TimestampCase{"Twenty",
+                      "\x09"
+                      "2018-11-05 08:34:56",
+                      "2018-11-05 08:34:56"},
+        TimestampCase{"Forty",
+                      "\x09"
+                      "2018-11-05 08:34:56.123456789 and more!",
+                      "2018-11-05 08:34:56"},
+        TimestampCase{"Ten",
+                      "\x09"
+                      "2018-11-0",
+                      "2018-11-0"},
         TimestampCase{"CommandAlone", "\x09", ""},
         // 1541406896123 ms = 0x00000166E302AFFB: 2018-11-05 08:34:56.123 UTC.
         TimestampCase{"BinaryMilliseconds", std::string("\x09\x00\x00\x01\x66\xE3\x02\xAF\xFB", 9),
@@ -177,7 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "1970-01-01 00:00:00"},
         TimestampCase{"BinaryLeapDay", std::string("\x09\x00\x00\x01\x8D\xF7\x4F\x80\x18", 9),
                       "2024-02-29 23:59:59"},
-        TimestampCase{"NineBytesOfText", "\x09" "20181105", "20181105"}),
+        TimestampCase{"NineBytesOfText",
+                      "\x09"
+                      "20181105",
+                      "20181105"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

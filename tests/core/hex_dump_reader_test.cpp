@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,9 @@ struct HexCase {
   std::int32_t expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const HexCase& c) { return out << '"' << c.text << '"'; }
+std::ostream& operator<<(std::ostream& out, const HexCase& c) {
+  return out << '"' << c.text << '"';
+}
 
 class HexToLongTest : public ::testing::TestWithParam<HexCase> {};
 
@@ -30,9 +31,10 @@ TEST_P(HexToLongTest, ReadsHexWithOrWithoutPrefix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HexToLongTest,
-                         ::testing::Values(HexCase{"0x1F", 31}, HexCase{"&hff", 255}, HexCase{"c0", 192},
-                                           HexCase{"0010", 16}, HexCase{"7e\r", 126}, HexCase{"zz", 0},
-                                           HexCase{"", 0}, HexCase{"0X", 0}, HexCase{"7FFFFFFF", 2147483647},
+                         ::testing::Values(HexCase{"0x1F", 31}, HexCase{"&hff", 255},
+                                           HexCase{"c0", 192}, HexCase{"0010", 16},
+                                           HexCase{"7e\r", 126}, HexCase{"zz", 0}, HexCase{"", 0},
+                                           HexCase{"0X", 0}, HexCase{"7FFFFFFF", 2147483647},
                                            HexCase{"80000000", 0}, HexCase{"FFFFFFFFFFFF", 0}));
 
 // The worked example of a log frame: 90 bytes whose text runs from byte 10 to 86.
@@ -73,7 +75,8 @@ TEST_F(ReadHexDump, DecodesTheWorkedExample) {
   EXPECT_EQ(store.FrameBuf[0], 0x82);
   EXPECT_EQ(store.FrameBuf[89], 0x7e);
   EXPECT_EQ(store.FrameBuf[90], 0xAA);
-  EXPECT_EQ(listener.log, std::vector<std::string>{"2018-11-05 08:34:56: " + kExampleText + "\r\n"});
+  EXPECT_EQ(listener.log,
+            std::vector<std::string>{"2018-11-05 08:34:56: " + kExampleText + "\r\n"});
   ASSERT_EQ(store.TlmCount, 1);
   EXPECT_EQ(store.Slot(1).RxTime, "2018-11-05 08:34:56");
   EXPECT_EQ(store.Slot(1).Value(2), 186400);
@@ -82,7 +85,8 @@ TEST_F(ReadHexDump, DecodesTheWorkedExample) {
 
 TEST_F(ReadHexDump, CrLfReadsLikeLf) {
   Read(WithCrLf(kExampleLog));
-  EXPECT_EQ(listener.log, std::vector<std::string>{"2018-11-05 08:34:56: " + kExampleText + "\r\n"});
+  EXPECT_EQ(listener.log,
+            std::vector<std::string>{"2018-11-05 08:34:56: " + kExampleText + "\r\n"});
   EXPECT_EQ(store.FrameLen, 90);
 }
 
@@ -97,7 +101,9 @@ struct RowCase {
   std::vector<std::pair<int, int>> expected;  // position, value; 0xEE means untouched
 };
 
-std::ostream& operator<<(std::ostream& out, const RowCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const RowCase& c) {
+  return out << c.name;
+}
 
 class HexRows : public ReadHexDump, public ::testing::WithParamInterface<RowCase> {};
 
@@ -131,7 +137,9 @@ struct LineCase {
   std::int16_t frameLen;
 };
 
-std::ostream& operator<<(std::ostream& out, const LineCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const LineCase& c) {
+  return out << c.name;
+}
 
 class LineTests : public ReadHexDump, public ::testing::WithParamInterface<LineCase> {};
 
@@ -144,20 +152,22 @@ TEST_P(LineTests, RecogniseEachKindOfLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineTests,
-    ::testing::Values(
-        LineCase{"ThirtyTwoAsterisks", "********************************\n", 0, 90},
-        LineCase{"ThirtyThreeAsterisks", "*********************************", 1, 90},
-        LineCase{"FortyAsteriskInText", "x ****************************************\n", 1, 90},
-        LineCase{"TwoClosingLinesTwoRecords", "*********************************\n"
-                                              "*********************************\n", 2, 90},
-        LineCase{"LengthInCapitalsIgnored", "PDU_LENGTH = 95\n", 0, 90},
-        LineCase{"LengthRoundedHalfEven", "pdu_length = 92.5\n", 0, 92},
-        LineCase{"LengthTooLargeKeepsOld", "pdu_length = 40000\n", 0, 90},
-        LineCase{"ShortLengthLineGivesZero", "pdu_length\n", 0, 0},
-        LineCase{"LengthOutsideWindowNoRecord", "pdu_length = 100\n*********************************\n",
-                 0, 100},
-        LineCase{"LengthAndClosingOnOneLine", "pdu_length = 91 *********************************", 1,
-                 91}),
+    ::testing::Values(LineCase{"ThirtyTwoAsterisks", "********************************\n", 0, 90},
+                      LineCase{"ThirtyThreeAsterisks", "*********************************", 1, 90},
+                      LineCase{"FortyAsteriskInText",
+                               "x ****************************************\n", 1, 90},
+                      LineCase{"TwoClosingLinesTwoRecords",
+                               "*********************************\n"
+                               "*********************************\n",
+                               2, 90},
+                      LineCase{"LengthInCapitalsIgnored", "PDU_LENGTH = 95\n", 0, 90},
+                      LineCase{"LengthRoundedHalfEven", "pdu_length = 92.5\n", 0, 92},
+                      LineCase{"LengthTooLargeKeepsOld", "pdu_length = 40000\n", 0, 90},
+                      LineCase{"ShortLengthLineGivesZero", "pdu_length\n", 0, 0},
+                      LineCase{"LengthOutsideWindowNoRecord",
+                               "pdu_length = 100\n*********************************\n", 0, 100},
+                      LineCase{"LengthAndClosingOnOneLine",
+                               "pdu_length = 91 *********************************", 1, 91}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadHexDump, ATimeLineNeedsItsColon) {
@@ -183,7 +193,8 @@ TEST_F(ReadHexDump, AMissingFileStillRefreshesAndReportsWhy) {
 TEST_F(ReadHexDump, ManyRowsBeyondTheBufferAreHarmless) {
   std::string log;
   for (int row = 0; row < 100'000; ++row)
-    log += "00" + std::to_string(1000 + row) + "0: ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff\n";
+    log +=
+        "00" + std::to_string(1000 + row) + "0: ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff\n";
   store.FrameBuf.fill(0x11);
   EXPECT_TRUE(Read(log).ok());
   for (const std::uint8_t b : store.FrameBuf) ASSERT_EQ(b, 0x11);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,11 +21,13 @@ using testing::SatelliteFrame;
 using testing::TempDir;
 using testing::TimestampFrame;
 
-std::vector<std::string> Cut(const std::string& bytes, Store& store, std::int64_t* oversize = nullptr) {
+std::vector<std::string> Cut(const std::string& bytes, Store& store,
+                             std::int64_t* oversize = nullptr) {
   std::vector<std::string> frames;
-  const std::int64_t skipped = CutKissFrames(
-      reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), store, [&] {
-        frames.emplace_back(reinterpret_cast<const char*>(store.FrameBuf.data()) + 1, store.FrameLen);
+  const std::int64_t skipped =
+      CutKissFrames(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), store, [&] {
+        frames.emplace_back(reinterpret_cast<const char*>(store.FrameBuf.data()) + 1,
+                            store.FrameLen);
       });
   if (oversize) *oversize = skipped;
   return frames;
@@ -37,7 +39,9 @@ struct CutCase {
   std::vector<std::string> frames;
 };
 
-std::ostream& operator<<(std::ostream& out, const CutCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const CutCase& c) {
+  return out << c.name;
+}
 
 class KissCutting : public ::testing::TestWithParam<CutCase> {};
 
@@ -48,19 +52,37 @@ TEST_P(KissCutting, CutsAtFendAndUnescapesInOnePass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KissCutting,
-    ::testing::Values(
-        CutCase{"NoFendNoFrame", "abc", {}},
-        CutCase{"UnfinishedLastPieceDropped", "\xC0" "ab\xC0" "cd", {"ab"}},
-        CutCase{"FirstFrameWithoutLeadingFend", "ab\xC0" "cd\xC0", {"ab", "cd"}},
-        CutCase{"ManyFendsActAsOne", "\xC0\xC0\xC0" "ab\xC0\xC0\xC0" "cd\xC0\xC0", {"ab", "cd"}},
-        CutCase{"OnlyFends", "\xC0\xC0\xC0\xC0", {}},
-        CutCase{"EscapedFend", "a\xDB\xDC" "b\xC0", {"a\xC0" "b"}},
-        CutCase{"EscapedFesc", "a\xDB\xDD\xC0", {"a\xDB"}},
-        CutCase{"EscapedFescThenTfend", "\xDB\xDD\xDC\xC0", {"\xDB\xDC"}},
-        CutCase{"UnknownEscapeKept", "\xDB" "A\xC0", {"\xDB" "A"}},
-        CutCase{"FescLast", "ab\xDB\xC0", {"ab\xDB"}},
-        CutCase{"FescBeforeFesc", "\xDB\xDB\xDC\xC0", {"\xDB\xC0"}},
-        CutCase{"LoneFescAtEndOfFile", "ab\xC0\xDB", {"ab"}}),
+    ::testing::Values(CutCase{"NoFendNoFrame", "abc", {}},
+                      CutCase{"UnfinishedLastPieceDropped",
+                              "\xC0"
+                              "ab\xC0"
+                              "cd",
+                              {"ab"}},
+                      CutCase{"FirstFrameWithoutLeadingFend",
+                              "ab\xC0"
+                              "cd\xC0",
+                              {"ab", "cd"}},
+                      CutCase{"ManyFendsActAsOne",
+                              "\xC0\xC0\xC0"
+                              "ab\xC0\xC0\xC0"
+                              "cd\xC0\xC0",
+                              {"ab", "cd"}},
+                      CutCase{"OnlyFends", "\xC0\xC0\xC0\xC0", {}},
+                      CutCase{"EscapedFend",
+                              "a\xDB\xDC"
+                              "b\xC0",
+                              {"a\xC0"
+                               "b"}},
+                      CutCase{"EscapedFesc", "a\xDB\xDD\xC0", {"a\xDB"}},
+                      CutCase{"EscapedFescThenTfend", "\xDB\xDD\xDC\xC0", {"\xDB\xDC"}},
+                      CutCase{"UnknownEscapeKept",
+                              "\xDB"
+                              "A\xC0",
+                              {"\xDB"
+                               "A"}},
+                      CutCase{"FescLast", "ab\xDB\xC0", {"ab\xDB"}},
+                      CutCase{"FescBeforeFesc", "\xDB\xDB\xDC\xC0", {"\xDB\xC0"}},
+                      CutCase{"LoneFescAtEndOfFile", "ab\xC0\xDB", {"ab"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KissCutting, RoundTripsEveryByteValue) {
@@ -80,10 +102,9 @@ TEST(KissCutting, SkipsAFrameThatDoesNotFitAndReadsOn) {
   // 600 raw bytes that un-escape to 400 fit; 513 plain bytes do not.
   std::string escaped;
   for (int i = 0; i < 400; ++i) escaped += i % 2 ? "\xDB\xDC" : "b";
-  const auto frames =
-      Cut(Kiss(fits) + Kiss(std::string(513, 'x')) + "\xC0" + escaped + "\xC0" + Kiss("tail") +
-              Kiss(std::string(10'000'000, 'y')) + Kiss("end"),
-          store, &oversize);
+  const auto frames = Cut(Kiss(fits) + Kiss(std::string(513, 'x')) + "\xC0" + escaped + "\xC0" +
+                              Kiss("tail") + Kiss(std::string(10'000'000, 'y')) + Kiss("end"),
+                          store, &oversize);
   ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(frames[0], fits);
   EXPECT_EQ(frames[1].size(), 400u);
@@ -117,14 +138,16 @@ class ReadKiss : public ::testing::Test {
 
 TEST_F(ReadKiss, ReadsTheWorkedExample) {
   const std::string time = "2018-11-05 08:34:56";
-  const std::string file = "\xC0" + TimestampFrame(time) + "\xC0\xC0" + SatelliteFrame(kWorkedText) + "\xC0";
+  const std::string file =
+      "\xC0" + TimestampFrame(time) + "\xC0\xC0" + SatelliteFrame(kWorkedText) + "\xC0";
   const ReadResult result = Read("pass.kss", file);
   EXPECT_TRUE(result.ok());
   EXPECT_EQ(store.CurrentRxTime, time);
   EXPECT_EQ(store.FrameLen, 91);
   EXPECT_EQ(store.TlmCount, 1);
   EXPECT_EQ(store.Slot(1).SatId, "TY-4");
-  EXPECT_EQ(listener.log, std::vector<std::string>{time + ": " + std::string(kWorkedText) + "\r\n"});
+  EXPECT_EQ(listener.log,
+            std::vector<std::string>{time + ": " + std::string(kWorkedText) + "\r\n"});
   EXPECT_EQ(listener.calls, std::vector<std::string>{"LoadFinished"});
 }
 
@@ -161,7 +184,8 @@ TEST_F(ReadKiss, AFileThatCannotBeReadReportsWhy) {
 }
 
 TEST_F(ReadKiss, ReportsFramesThatDoNotFit) {
-  const ReadResult result = Read("big.kss", Kiss(std::string(600, 'z')) + Kiss(SatelliteFrame(kWorkedText)));
+  const ReadResult result =
+      Read("big.kss", Kiss(std::string(600, 'z')) + Kiss(SatelliteFrame(kWorkedText)));
   EXPECT_TRUE(result.ok());
   EXPECT_EQ(result.oversizeFrames, 1);
   EXPECT_EQ(store.TlmCount, 1);

@@ -15,7 +15,9 @@ struct NumberCase {
   double expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const NumberCase& c) { return out << '"' << c.text << '"'; }
+std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
+  return out << '"' << c.text << '"';
+}
 
 class LeadingNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
@@ -62,7 +64,9 @@ struct TextCase {
   const char* withComma;
 };
 
-std::ostream& operator<<(std::ostream& out, const TextCase& c) { return out << c.withPoint; }
+std::ostream& operator<<(std::ostream& out, const TextCase& c) {
+  return out << c.withPoint;
+}
 
 class NumberTextTest : public ::testing::TestWithParam<TextCase> {};
 

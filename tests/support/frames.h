@@ -22,7 +22,9 @@ inline std::string SatelliteFrameOfLength(std::string_view text, std::size_t len
   return SatelliteFrame(padded);
 }
 
-inline std::string TimestampFrame(std::string_view time) { return "\x09" + std::string(time); }
+inline std::string TimestampFrame(std::string_view time) {
+  return "\x09" + std::string(time);
+}
 
 // KISS framing of one frame: escaped, FEND before and after.
 inline std::string Kiss(std::string_view frame) {

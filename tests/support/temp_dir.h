@@ -29,7 +29,8 @@ class TempDir {
 
   std::string Write(std::string_view name, std::string_view bytes) const {
     const std::string file = Path(name);
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
   }
 
