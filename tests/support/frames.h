@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,31 @@ inline std::string Kiss(std::string_view frame) {
       out += c;
   }
   return out + "\xC0";
+}
+
+}  // namespace orvinel::testing
+
+namespace orvinel::testing {
+
+// The telemetry text of beacon i: every channel carries a value derived from i.
+inline std::string BeaconText(int i) {
+  return "TY-7,UTC " + std::to_string(1541406896 + 30 * i) + ",UP " + std::to_string(1000 + i) +
+         ",8." + std::to_string(100 + i % 900) + "V,0." + std::to_string(1000 + i % 9000) +
+         "A,-0." + std::to_string(2000 + i % 8000) + "A,OBC 2" + std::to_string(i % 10) +
+         ".5C,EPS 1" + std::to_string(i % 10) + ".25C," + std::to_string(i % 4);
+}
+
+// A capture of `count` beacons, each after a timestamp frame; times from 08:00:00 on.
+inline std::string CaptureOf(int count, int first = 1) {
+  std::string bytes;
+  for (int i = first; i < first + count; ++i) {
+    const int second = 8 * 3600 + 30 * i;
+    char time[32];
+    std::snprintf(time, sizeof time, "2018-11-05 %02d:%02d:%02d", second / 3600 % 24,
+                  second / 60 % 60, second % 60);
+    bytes += Kiss(TimestampFrame(time)) + Kiss(SatelliteFrameOfLength(BeaconText(i), 95));
+  }
+  return bytes;
 }
 
 }  // namespace orvinel::testing

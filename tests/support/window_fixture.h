@@ -1,0 +1,51 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <memory>
+#include <string>
+
+#include "kiss_reader.h"
+#include "main_window.h"
+#include "qt_print.h"
+#include "temp_dir.h"
+
+namespace orvinel::testing {
+
+// A fresh store and main window per test, under an English locale unless the
+// test sets another one.
+template <typename Window = MainWindow>
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  ~WindowTest() override { QLocale::setDefault(QLocale::c()); }
+
+  void SetUp() override {
+    window = std::make_unique<Window>(*store);
+    window->show();
+    QApplication::processEvents();
+  }
+
+  // Reads a capture straight through the reader, as one file of a batch does.
+  ReadResult Load(const std::string& name, const std::string& bytes) {
+    store->CurrentFile = dir.Write(name, bytes);
+    return ReadKissFile(*store, *window);
+  }
+
+  template <typename T>
+  T* Find(const char* name) const {
+    T* child = window->template findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  QString Counter() const { return Find<QLineEdit>("Text2")->text(); }
+
+  TempDir dir;
+  std::unique_ptr<Store> store = std::make_unique<Store>();
+  std::unique_ptr<Window> window;
+};
+
+}  // namespace orvinel::testing

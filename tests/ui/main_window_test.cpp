@@ -1,0 +1,212 @@
+#include "main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QBarSet>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "frames.h"
+#include "window_fixture.h"
+
+namespace orvinel {
+namespace {
+
+using testing::CaptureOf;
+
+class MainWindowTest : public testing::WindowTest<> {
+ protected:
+  QRadioButton* Option(int k) const {
+    return Find<QRadioButton>(("Option1(" + std::to_string(k) + ")").c_str());
+  }
+  QLineEdit* Value(int k) const {
+    return Find<QLineEdit>(("Text1(" + std::to_string(k) + ")").c_str());
+  }
+  QString FrameCaption() const { return Find<QGroupBox>("Frame1")->title(); }
+  QColor Background(QWidget* w) const { return w->palette().color(QPalette::Base); }
+};
+
+TEST_F(MainWindowTest, StartsWithCaptionsUnitsAndNothingSelected) {
+  EXPECT_EQ(window->windowTitle(), "Orvinel (Tessvar)");
+  const char* captions[] = {"Sat ID",       "OBC Time", "Uptime",   "Battery Volt", "Solar Curr",
+                            "Battery Curr", "OBC Temp", "EPS Temp", "runnig Mode"};
+  const char* units[] = {"", "sec", "sec", "V", "mA", "mA", "C", "C", ""};
+  for (int k = 0; k < kChannelCount; ++k) {
+    EXPECT_EQ(Option(k)->text(), captions[k]);
+    EXPECT_FALSE(Option(k)->isChecked());
+    EXPECT_EQ(Find<QLabel>(("Label2(" + std::to_string(k) + ")").c_str())->text(), units[k]);
+    EXPECT_EQ(Background(Value(k)), QColor(240, 240, 240));
+  }
+  EXPECT_EQ(FrameCaption(), "");
+  EXPECT_TRUE(Find<QCheckBox>("Check1")->isChecked());
+  EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 1);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+}
+
+TEST_F(MainWindowTest, PlacesTheGridByTwips) {
+  const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+  const auto px = [dpi](int twips) { return static_cast<int>(std::lround(twips * dpi / 1440)); };
+  EXPECT_EQ(window->ClientArea()->size(), QSize(px(10545), px(8505)));
+  // Row two runs right to left: channel 3 on the right, channel 5 on the left.
+  const QPoint three = Option(3)->mapTo(window->ClientArea(), QPoint(0, 0));
+  const QPoint five = Option(5)->mapTo(window->ClientArea(), QPoint(0, 0));
+  EXPECT_EQ(three, QPoint(px(7080), px(2400)));
+  EXPECT_EQ(five, QPoint(px(120), px(2400)));
+  EXPECT_EQ(Value(8)->mapTo(window->ClientArea(), QPoint(0, 0)), QPoint(px(2160), px(2640)));
+}
+
+TEST_F(MainWindowTest, CheckBoxStaysAboveTheChart) {
+  auto* check = Find<QCheckBox>("Check1");
+  QWidget* frame = Find<QGroupBox>("Frame1");
+  EXPECT_EQ(frame->childAt(check->geometry().center()), check);
+  EXPECT_TRUE(check->isVisible());
+}
+
+TEST_F(MainWindowTest, MenusAreNamedAndOpenTextIsDisabled) {
+  const auto* openText = Find<QAction>("MenuFileOpen");
+  EXPECT_EQ(openText->text(), "Open Text File");
+  EXPECT_FALSE(openText->isEnabled());
+  EXPECT_EQ(Find<QAction>("MnuOpenKISSFile")->text(), "Open KISS File");
+  EXPECT_EQ(Find<QAction>("WriteCSVFile")->text(), "Write CSV File");
+  EXPECT_EQ(Find<QAction>("WriteTLMFile")->text(), "Write TLM File");
+  // "Info" sits on the menu bar itself.
+  EXPECT_TRUE(window->menuBar()->actions().contains(Find<QAction>("MnuInfo")));
+}
+
+struct CaptionCase {
+  int channel;
+  const char* caption;
+};
+
+std::ostream& operator<<(std::ostream& out, const CaptionCase& c) {
+  return out << c.channel;
+}
+
+class ChannelSelection : public MainWindowTest,
+                         public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(ChannelSelection, CaptionsTheFrameAndColoursTheBoxes) {
+  Option(GetParam().channel)->click();
+  EXPECT_EQ(FrameCaption(), GetParam().caption);
+  EXPECT_EQ(store->SelectedChannel, GetParam().channel);
+  for (int k = 0; k < kChannelCount; ++k) {
+    EXPECT_EQ(Background(Value(k)),
+              k == GetParam().channel ? QColor(255, 255, 192) : QColor(Qt::white));
+    EXPECT_EQ(Option(k)->isChecked(), k == GetParam().channel);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChannelSelection,
+                         ::testing::Values(CaptionCase{0, "Sat ID"},
+                                           CaptionCase{3, "Battery Volt (V)"},
+                                           CaptionCase{5, "Battery Curr (mA)"},
+                                           CaptionCase{8, "runnig Mode"}));
+
+TEST_F(MainWindowTest, LoadShowsChannelFiveAndTheRecordAtTheBrowser) {
+  Load("earlier.kss", CaptureOf(250, 1000));
+  Find<QScrollBar>("HScroll1")->setValue(7);
+  store->ResetCount();
+  ASSERT_TRUE(Load("pass.kss", CaptureOf(250)).ok());
+  EXPECT_EQ(Counter(), "#7 / 250");
+  EXPECT_TRUE(Option(5)->isChecked());
+  EXPECT_EQ(FrameCaption(), "Battery Curr (mA)");
+  EXPECT_EQ(Value(5)->text(), "-200.7");
+  EXPECT_EQ(Value(1)->text(), "1541407106");
+  EXPECT_EQ(Value(0)->text(), "TY-4");
+  EXPECT_EQ(Find<QLabel>("Label3")->text(), "2018-11-05 08:03:30");
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), "11/5/18 8:38:26 AM");
+  auto* bars = qobject_cast<QBarSeries*>(window->Chart()->ShownSeries());
+  ASSERT_NE(bars, nullptr);
+  EXPECT_EQ(bars->barSets()[0]->count(), 250);
+}
+
+TEST_F(MainWindowTest, ALaterSmallerLoadMovesTheBrowserAndSaysSo) {
+  Load("big.kss", CaptureOf(250));
+  Find<QScrollBar>("HScroll1")->setValue(200);
+  EXPECT_EQ(Counter(), "#200 / 250");
+  store->ResetCount();
+  Load("small.kss", CaptureOf(5, 300));
+  EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 5);
+  EXPECT_EQ(Counter(), "#5 / 5");
+  EXPECT_EQ(Value(2)->text(), "1304");  // record 5 of the second load: beacon 304
+}
+
+TEST_F(MainWindowTest, SlotsAboveTheCountShowWhatTheyStillHold) {
+  Load("ten.kss", CaptureOf(10));
+  store->ResetCount();
+  Load("three.kss", CaptureOf(3, 500));
+  window->ShowRecord(8);
+  EXPECT_EQ(Value(2)->text(), "1008");
+  window->ShowRecord(1001);
+  window->ShowRecord(0);
+  EXPECT_EQ(Value(2)->text(), "1008");
+}
+
+TEST_F(MainWindowTest, NoRecordsLeaveTheBrowserAtSlotOne) {
+  Load("empty.kss", "");
+  EXPECT_EQ(Counter(), "#1 / 0");
+  EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 1);
+  EXPECT_EQ(Find<QScrollBar>("HScroll1")->minimum(), 1);
+  EXPECT_EQ(Value(3)->text(), "0");  // slot 1 as it started
+}
+
+TEST_F(MainWindowTest, DraggingCountsOnlyOnRelease) {
+  Load("pass.kss", CaptureOf(20));
+  auto* browser = Find<QScrollBar>("HScroll1");
+  browser->setSliderDown(true);
+  browser->setSliderPosition(9);
+  EXPECT_EQ(Counter(), "#1 / 20");
+  browser->setSliderDown(false);
+  EXPECT_EQ(Counter(), "#9 / 20");
+  EXPECT_EQ(Value(2)->text(), "1009");
+}
+
+TEST_F(MainWindowTest, OnBoardClockFollowsAGermanLocale) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  Load("pass.kss", CaptureOf(3));
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), "05.11.18 08:35:26");
+  EXPECT_EQ(Value(3)->text(), "8,101");
+}
+
+TEST_F(MainWindowTest, ClockWithoutADateLeavesTheLabelEmpty) {
+  Load("pass.kss", CaptureOf(1));
+  store->Slot(1).Value(1) = 1e300;
+  window->ShowRecord(1);
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), "");
+}
+
+TEST_F(MainWindowTest, CheckClickBeforeAnyLoadDrawsChannelZeroAsALine) {
+  Find<QCheckBox>("Check1")->click();
+  EXPECT_NE(qobject_cast<QLineSeries*>(window->Chart()->ShownSeries()), nullptr);
+  EXPECT_EQ(FrameCaption(), "");
+  EXPECT_EQ(Background(Value(5)), QColor(240, 240, 240));
+  EXPECT_EQ(Counter(), "");
+}
+
+TEST_F(MainWindowTest, FrameLogAppendsAtTheEndWhereverTheCursorIs) {
+  auto* log = Find<QPlainTextEdit>("Text5");
+  EXPECT_FALSE(log->isReadOnly());
+  EXPECT_EQ(log->lineWrapMode(), QPlainTextEdit::NoWrap);
+  Load("a.kss", CaptureOf(1));
+  log->moveCursor(QTextCursor::Start);
+  log->insertPlainText("typed ");
+  Load("b.kss", CaptureOf(1, 2));
+  const QStringList lines = log->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("typed 2018-11-05 08:00:30: TY-7,UTC 1541406926"));
+  EXPECT_TRUE(lines[1].startsWith("2018-11-05 08:01:00: TY-7,UTC 1541406956"));
+  EXPECT_EQ(lines[2], "");
+}
+
+TEST_F(MainWindowTest, HighBytesShowAsLatin1) {
+  std::string text = testing::BeaconText(1);
+  text[1] = '\xE9';
+  Load("latin.kss", testing::Kiss(testing::SatelliteFrameOfLength(text, 95)));
+  EXPECT_EQ(Value(0)->text(), QString::fromUtf8("T\u00e9-7"));
+}
+
+}  // namespace
+}  // namespace orvinel

@@ -1,0 +1,83 @@
+#include "qt_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <QBarSet>
+#include <QLocale>
+
+#include "chart.h"
+#include "qt_print.h"
+
+namespace orvinel {
+namespace {
+
+class RealChart : public ::testing::Test {
+ protected:
+  RealChart() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    chart.resize(600, 300);
+  }
+  ~RealChart() override { QLocale::setDefault(QLocale::c()); }
+
+  void Fill(int count) {
+    store.TlmCount = count;
+    for (int i = 1; i <= count; ++i) {
+      store.Slot(i).Value(3) = 8 + i / 1000.0;
+      store.Slot(i).RxTime = "2018-11-05 08:34:5" + std::to_string(i % 2);
+    }
+  }
+
+  Store store;
+  QtChart chart{96, nullptr};
+};
+
+TEST_F(RealChart, BarsHoldTheValuesReadBackUnderTheSameLocale) {
+  Fill(101);
+  DrawChart(store, chart, 3, true, ',');
+  auto* bars = qobject_cast<QBarSeries*>(chart.ShownSeries());
+  ASSERT_NE(bars, nullptr);
+  ASSERT_EQ(bars->barSets().size(), 1);
+  const QBarSet* set = bars->barSets()[0];
+  ASSERT_EQ(set->count(), 101);
+  EXPECT_DOUBLE_EQ(set->at(0), 8.001);
+  EXPECT_DOUBLE_EQ(set->at(100), 8.101);
+}
+
+TEST_F(RealChart, EveryLabelDueIsShownRepeatsIncluded) {
+  Fill(101);
+  DrawChart(store, chart, 3, true, ',');
+  // n = 2: rows 1, 3, 5 ... 101, all with the same time of day.
+  const QStringList labels = chart.CategoryAxis()->categoriesLabels();
+  ASSERT_EQ(labels.size(), 51);
+  for (const QString& label : labels) EXPECT_EQ(label.left(8), QStringLiteral("08:34:51"));
+  EXPECT_EQ(chart.CategoryAxis()->endValue(labels[1]), 2);
+}
+
+TEST_F(RealChart, LineReplacesBarsForTheSameChannel) {
+  Fill(5);
+  DrawChart(store, chart, 3, false, ',');
+  auto* line = qobject_cast<QLineSeries*>(chart.ShownSeries());
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->isVisible());
+  ASSERT_EQ(line->count(), 5);
+  EXPECT_DOUBLE_EQ(line->at(4).y(), 8.005);
+  EXPECT_GT(line->pen().widthF(), 1.0);  // 30 twips is a clear line
+}
+
+TEST_F(RealChart, ARefusedValueEndsTheDrawingAndKeepsWhatCameBefore) {
+  chart.BeginDrawing();
+  EXPECT_TRUE(chart.SetRowCount(2));
+  EXPECT_TRUE(chart.SetRow(1));
+  EXPECT_TRUE(chart.SetData("1,5"));
+  EXPECT_TRUE(chart.SetRow(2));
+  EXPECT_FALSE(chart.SetData("not a number"));
+  EXPECT_FALSE(chart.SetRow(3));
+  EXPECT_FALSE(chart.SetColumn(2));
+  chart.EndDrawing();
+  const QBarSet* set = qobject_cast<QBarSeries*>(chart.ShownSeries())->barSets()[0];
+  ASSERT_EQ(set->count(), 2);
+  EXPECT_DOUBLE_EQ(set->at(0), 1.5);
+}
+
+}  // namespace
+}  // namespace orvinel

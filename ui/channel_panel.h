@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+#include <array>
+
+#include "store.h"
+#include "twips.h"
+
+namespace orvinel {
+
+// The three-by-three grid of channels: per channel an option button
+// Option1(k), a read-only value box Text1(k) and a unit label Label2(k).
+class ChannelPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The panel spans the client area's width from the grid's first row down.
+  static constexpr int kTopTwips = 2160;
+
+  ChannelPanel(const Twips& twips, QWidget* parent);
+
+  QRadioButton* Option(int k) const { return options_[k]; }
+  QLineEdit* Value(int k) const { return values_[k]; }
+  QLabel* Unit(int k) const { return units_[k]; }
+
+  // Clears an option button without a click; the group would refuse to clear
+  // its checked button.
+  void ClearOption(int k);
+  void SetValueBackground(int k, const QColor& color);
+  // Shows a value from its first character, as a narrow box should.
+  void SetValueText(int k, const QString& text);
+
+ signals:
+  void OptionClicked(int index);
+
+ private:
+  QButtonGroup group_;
+  std::array<QRadioButton*, kChannelCount> options_{};
+  std::array<QLineEdit*, kChannelCount> values_{};
+  std::array<QLabel*, kChannelCount> units_{};
+};
+
+}  // namespace orvinel

@@ -1,0 +1,244 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTextCursor>
+
+#include "artwork.h"
+#include "channel_table.h"
+#include "chart.h"
+#include "colors.h"
+#include "fonts.h"
+#include "regional.h"
+#include "text_helpers.h"
+
+namespace orvinel {
+namespace {
+
+constexpr int kClientWidthTwips = 10545;
+constexpr int kClientHeightTwips = 8505;
+constexpr int kLoadedChannel = 5;  // Battery Curr
+
+QString Latin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), text.size());
+}
+
+void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, color);
+  widget->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(place);
+  label->setAlignment(alignment);
+  return label;
+}
+
+QLineEdit* MakeLineBox(QWidget* parent, const char* name, const QRect& place,
+                       Qt::Alignment alignment, const QColor& textColor) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(place);
+  box->setReadOnly(true);
+  box->setFrame(false);
+  box->setAlignment(alignment | Qt::AlignVCenter);
+  box->setFocusPolicy(Qt::NoFocus);
+  Paint(box, QPalette::Base, kGrey);
+  Paint(box, QPalette::Text, textColor);
+  return box;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Store& store, QWidget* parent) : QMainWindow(parent), store_(store) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Orvinel (Tessvar)"));
+  setWindowIcon(AppIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const Twips twips(screen ? screen->logicalDotsPerInch() : 96.0);
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  client->setFixedSize(twips(kClientWidthTwips), twips(kClientHeightTwips));
+  client->setAutoFillBackground(true);
+  // The layout's sizes were made for the classic 8.25 pt dialog font.
+  client->setFont(NamedFontOr(QStringLiteral("MS Sans Serif"), 8.25, QFont::Normal));
+  Paint(client, QPalette::Window, kGrey);
+  setCentralWidget(client);
+
+  BuildMenus();
+  BuildControls(twips);
+
+  InitChannelLabels();
+  store_.ImagePath = QCoreApplication::applicationDirPath().toStdString() + '/';
+
+  setFixedSize(sizeHint());
+  if (screen) move(screen->availableGeometry().center() - rect().center());
+}
+
+void MainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  file->setObjectName(QStringLiteral("MnuFile"));
+  openKiss_ = file->addAction(QStringLiteral("Open KISS File"));
+  openKiss_->setObjectName(QStringLiteral("MnuOpenKISSFile"));
+  openText_ = file->addAction(QStringLiteral("Open Text File"));
+  openText_->setObjectName(QStringLiteral("MenuFileOpen"));
+  openText_->setEnabled(false);
+  exit_ = file->addAction(QStringLiteral("Exit"));
+  exit_->setObjectName(QStringLiteral("MenuFileExit"));
+  connect(exit_, &QAction::triggered, qApp, &QApplication::quit);
+
+  QMenu* tlm = menuBar()->addMenu(QStringLiteral("TLM File"));
+  tlm->setObjectName(QStringLiteral("MnuSettings"));
+  writeCsv_ = tlm->addAction(QStringLiteral("Write CSV File"));
+  writeCsv_->setObjectName(QStringLiteral("WriteCSVFile"));
+  writeTlm_ = tlm->addAction(QStringLiteral("Write TLM File"));
+  writeTlm_->setObjectName(QStringLiteral("WriteTLMFile"));
+
+  info_ = menuBar()->addAction(QStringLiteral("Info"));
+  info_->setObjectName(QStringLiteral("MnuInfo"));
+}
+
+void MainWindow::BuildControls(const Twips& twips) {
+  QWidget* client = centralWidget();
+
+  frameLog_ = new QPlainTextEdit(client);
+  frameLog_->setObjectName(QStringLiteral("Text5"));
+  frameLog_->setGeometry(twips.Rect(120, 120, 10335, 1815));
+  frameLog_->setFont(
+      NamedFontOr(QStringLiteral("Consolas"), 8.25, QFont::Normal, QFontDatabase::FixedFont));
+  frameLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  frameLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  frameLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  panel_ = new ChannelPanel(twips, client);
+  panel_->setGeometry(0, twips(ChannelPanel::kTopTwips), client->width(), twips(735));
+  connect(panel_, &ChannelPanel::OptionClicked, this, &MainWindow::Option1_Click);
+
+  MakeLabel(client, "Label6", QStringLiteral("OBC Time"), twips.Rect(3840, 3000, 735, 255));
+  label5_ = MakeLabel(client, "Label5", QString(), twips.Rect(4800, 3000, 1815, 255),
+                      Qt::AlignRight | Qt::AlignVCenter);
+  MakeLabel(client, "Label4", QStringLiteral("RX Time"), twips.Rect(7320, 3000, 735, 255));
+  label3_ = MakeLabel(client, "Label3", QString(), twips.Rect(8280, 3000, 1935, 255),
+                      Qt::AlignRight | Qt::AlignVCenter);
+
+  frame1_ = new QGroupBox(client);
+  frame1_->setObjectName(QStringLiteral("Frame1"));
+  frame1_->setGeometry(twips.Rect(120, 3240, 10335, 4695));
+  frame1_->setFont(NamedFontOr(QStringLiteral("MS Sans Serif"), 9.75, QFont::Bold));
+
+  chart_ = new QtChart(twips.Dpi(), frame1_);
+  chart_->setFont(client->font());
+  chart_->setGeometry(twips.Rect(120, 240, 9975, 4335));
+
+  // Created after the chart so it stays on top where they overlap.
+  check1_ = new QCheckBox(QStringLiteral("B"), frame1_);
+  check1_->setObjectName(QStringLiteral("Check1"));
+  check1_->setFont(client->font());
+  check1_->setGeometry(twips.Rect(9840, 4320, 375, 255));
+  check1_->setChecked(true);
+  check1_->setAutoFillBackground(true);
+  check1_->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));  // "B" fits its 375 twips
+  check1_->raise();
+  connect(check1_, &QCheckBox::clicked, this, &MainWindow::Check1_Click);
+
+  command1_ = new QPushButton(QStringLiteral("S"), client);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  command1_->setGeometry(twips.Rect(120, 8040, 495, 315));
+
+  status_ =
+      MakeLineBox(client, "Text4", twips.Rect(720, 8040, 7335, 285), Qt::AlignLeft, kStatusGrey);
+  counter_ = MakeLineBox(client, "Text2", twips.Rect(8280, 8040, 735, 285), Qt::AlignRight,
+                         palette().color(QPalette::WindowText));
+
+  browser_ = new QScrollBar(Qt::Horizontal, client);
+  browser_->setObjectName(QStringLiteral("HScroll1"));
+  browser_->setGeometry(twips.Rect(9240, 8040, 1215, 375));
+  browser_->setRange(1, 32767);
+  browser_->setValue(1);
+  browser_->setSingleStep(1);
+  browser_->setPageStep(1);
+  browser_->setTracking(false);  // a dragged thumb counts once it is released
+  connect(browser_, &QScrollBar::valueChanged, this, &MainWindow::HScroll1_Change);
+}
+
+void MainWindow::InitChannelLabels() {
+  for (int i = 0; i < kChannelCount; ++i)
+    panel_->Option(i)->setText(Latin1(std::string(ChannelTable[i].Caption)));
+  for (int i = 1; i < kChannelCount; ++i)
+    panel_->Unit(i)->setText(Latin1(std::string(ChannelTable[i].Unit)));
+}
+
+void MainWindow::Option1_Click(int index) {
+  if (index < 0 || index >= kChannelCount) return;
+  store_.SelectedChannel = index;
+  QString caption = panel_->Option(index)->text();
+  const QString unit = panel_->Unit(index)->text();
+  if (!unit.isEmpty()) caption += QStringLiteral(" (") + unit + u')';
+  frame1_->setTitle(caption);
+  for (int i = 0; i < kChannelCount; ++i) {
+    if (i == index) continue;
+    panel_->SetValueBackground(i, Qt::white);
+    panel_->ClearOption(i);
+  }
+  panel_->SetValueBackground(index, kSelectedYellow);
+  DrawChart(store_, *chart_, index, check1_->isChecked(), DecimalSeparator());
+}
+
+void MainWindow::Check1_Click() {
+  DrawChart(store_, *chart_, store_.SelectedChannel, check1_->isChecked(), DecimalSeparator());
+}
+
+void MainWindow::HScroll1_Change() {
+  counter_->setText(QStringLiteral("#%1 / %2").arg(browser_->value()).arg(store_.TlmCount));
+  // The minimum stays 1: with no records the browser stands at slot 1.
+  browser_->setMaximum(std::max(1, store_.TlmCount));
+  ShowRecord(browser_->value());
+}
+
+void MainWindow::ShowRecord(int n) {
+  if (!Store::IsSlot(n)) return;
+  const TlmRecord& record = store_.Slot(n);
+  const char separator = DecimalSeparator();
+  for (int i = 1; i < kChannelCount; ++i)
+    panel_->SetValueText(i, Latin1(NumberText(record.Value(i), separator)));
+  panel_->SetValueText(0, Latin1(record.SatId));
+  label3_->setText(Latin1(record.RxTime));
+  const auto date = UnixToDate(record.Value(1));
+  label5_->setText(date ? DateTimeText(*date) : QString());
+}
+
+void MainWindow::AppendFrameLog(std::string_view line) {
+  // Lines wait until the end of the file, then go in as one insertion.
+  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") line.remove_suffix(2);
+  pendingLog_ += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+  pendingLog_ += u'\n';
+}
+
+void MainWindow::LoadFinished() {
+  if (!pendingLog_.isEmpty()) {
+    // A cursor of its own puts the lines at the end, wherever the user's is.
+    QTextCursor end(frameLog_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(pendingLog_);
+    pendingLog_.clear();
+  }
+  setCursor(Qt::ArrowCursor);
+  Option1_Click(kLoadedChannel);
+  panel_->Option(kLoadedChannel)->setChecked(true);
+  HScroll1_Change();
+}
+
+void MainWindow::ShowHourglass() {
+  setCursor(Qt::WaitCursor);
+}
+
+}  // namespace orvinel

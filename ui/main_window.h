@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "channel_panel.h"
+#include "load_listener.h"
+#include "qt_chart.h"
+#include "store.h"
+#include "twips.h"
+
+namespace orvinel {
+
+// Form1: the frame log, the channel panel, the record's times, the chart and
+// the bottom row of snapshot button, status line, counter and record browser.
+class MainWindow : public QMainWindow, public LoadListener {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(Store& store, QWidget* parent = nullptr);
+
+  // LoadListener
+  void AppendFrameLog(std::string_view line) override;
+  void LoadFinished() override;
+  void ShowHourglass() override;
+
+  void InitChannelLabels();
+  void Option1_Click(int index);
+  void Check1_Click();
+  void HScroll1_Change();
+  void ShowRecord(int n);
+
+  QWidget* ClientArea() const { return centralWidget(); }
+  ChannelPanel* Panel() const { return panel_; }
+  QtChart* Chart() const { return chart_; }
+  QPlainTextEdit* FrameLog() const { return frameLog_; }
+  QLineEdit* StatusLine() const { return status_; }
+  QScrollBar* Browser() const { return browser_; }
+
+ protected:
+  Store& store_;
+  QAction* openKiss_;
+  QAction* openText_;
+  QAction* exit_;
+  QAction* writeCsv_;
+  QAction* writeTlm_;
+  QAction* info_;
+
+ private:
+  void BuildControls(const Twips& twips);
+  void BuildMenus();
+
+  QPlainTextEdit* frameLog_;
+  ChannelPanel* panel_;
+  QLabel* label3_;
+  QLabel* label5_;
+  QGroupBox* frame1_;
+  QtChart* chart_;
+  QCheckBox* check1_;
+  QPushButton* command1_;
+  QLineEdit* status_;
+  QLineEdit* counter_;
+  QScrollBar* browser_;
+  QString pendingLog_;
+};
+
+}  // namespace orvinel
