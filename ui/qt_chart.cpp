@@ -2,8 +2,11 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "regional.h"
 
 namespace orvinel {
 namespace {
@@ -11,6 +14,28 @@ namespace {
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr int kAutomaticLabels = 10;
 const QColor kSeriesColor(0x1F, 0x5F, 0xBF);
+
+struct NiceRange {
+  double low;
+  double high;
+  int ticks;
+};
+
+// 1, 2, 5 or 10 times a power of ten near x: at or above it when rounding up.
+double NiceNumber(double x, bool roundUp) {
+  const double power = std::pow(10.0, std::floor(std::log10(x)));
+  const double q = x / power;
+  if (roundUp) return (q <= 1 ? 1 : q <= 2 ? 2 : q <= 5 ? 5 : 10) * power;
+  return (q < 1.5 ? 1 : q < 3 ? 2 : q < 7 ? 5 : 10) * power;
+}
+
+// A range that takes in low to high with ticks at round values.
+NiceRange NiceRangeFor(double low, double high, int ticks) {
+  const double step = NiceNumber(NiceNumber(high - low, true) / std::max(ticks - 1, 1), false);
+  const double first = std::floor(low / step);
+  const double last = std::ceil(high / step);
+  return {first * step, last * step, static_cast<int>(last - first) + 1};
+}
 
 }  // namespace
 
@@ -98,9 +123,18 @@ bool QtChart::SetColumn(std::int16_t column) {
 }
 
 bool QtChart::SetData(const std::string& value) {
-  bool ok = false;
-  const double number = QLocale().toDouble(QString::fromLatin1(value.data(), value.size()), &ok);
-  if (!ok) return false;
+  // The value comes in NumberText form: read with the locale's separator
+  // taken for ".", it parses exactly and far quicker than a locale parse.
+  std::string plain = value;
+  std::replace(plain.begin(), plain.end(), decimalPoint_, '.');
+  double number = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), number);
+  if (error != std::errc() || end != plain.data() + plain.size()) {
+    bool ok = false;
+    number = locale_.toDouble(
+        QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())), &ok);
+    if (!ok) return false;
+  }
   values_[row_ - 1] = number;
   return true;
 }
@@ -108,6 +142,12 @@ bool QtChart::SetData(const std::string& value) {
 bool QtChart::SetRowLabel(const std::string& label) {
   labels_[row_ - 1] = QString::fromLatin1(label.data(), label.size());
   return true;
+}
+
+void QtChart::BeginDrawing() {
+  // Values are read back under the regional settings in force for the drawing.
+  locale_ = QLocale();
+  decimalPoint_ = DecimalSeparator(locale_);
 }
 
 QAbstractSeries* QtChart::ShownSeries() const {
@@ -143,16 +183,26 @@ void QtChart::EndDrawing() {
 }
 
 void QtChart::PlaceCategoryLabels(int labelStep) {
-  for (const QString& label : categoryAxis_->categoriesLabels()) categoryAxis_->remove(label);
+  // The axis lays out all its labels again at every change it reports, so
+  // the labels change quietly and the axis is told at most once.
   const int rows = static_cast<int>(labels_.size());
-  categoryAxis_->setRange(-0.5, std::max(rows, 1) - 0.5);
+  QStringList due;
   // The axis wants unique labels, but many records share a reception time:
   // zero-width spaces make each repeat unique without changing what it shows.
   QHash<QString, int> seen;
   for (int i = 0; i < rows; i += labelStep) {
     const int repeats = seen[labels_[i]]++;
-    categoryAxis_->append(labels_[i] + QString(repeats, QChar(0x200B)), i);
+    due.append(labels_[i] + QString(repeats, QChar(0x200B)));
   }
+  if (due != categoryAxis_->categoriesLabels() || rows != categoryRows_) {
+    categoryAxis_->blockSignals(true);
+    for (const QString& label : categoryAxis_->categoriesLabels()) categoryAxis_->remove(label);
+    for (int k = 0; k < due.size(); ++k) categoryAxis_->append(due[k], k * labelStep);
+    categoryAxis_->blockSignals(false);
+    emit categoryAxis_->categoriesChanged();
+    categoryRows_ = rows;
+  }
+  SetRangeOnce(categoryAxis_, -0.5, std::max(rows, 1) - 0.5);
 }
 
 void QtChart::ScaleValueAxis() {
@@ -172,8 +222,15 @@ void QtChart::ScaleValueAxis() {
     low -= 1;
     high += 1;
   }
-  valueAxis_->setRange(low, high);
-  valueAxis_->applyNiceNumbers();
+  // Every range the axis is given lays the chart out again, so the nice
+  // range is worked out here and handed over once.
+  const NiceRange nice = NiceRangeFor(low, high, valueAxis_->tickCount());
+  if (nice.ticks != valueAxis_->tickCount()) valueAxis_->setTickCount(nice.ticks);
+  SetRangeOnce(valueAxis_, nice.low, nice.high);
+}
+
+void QtChart::SetRangeOnce(QValueAxis* axis, double low, double high) {
+  if (axis->min() != low || axis->max() != high) axis->setRange(low, high);
 }
 
 }  // namespace orvinel

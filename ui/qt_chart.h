@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QLocale>
 #include <QValueAxis>
 #include <vector>
 
@@ -22,7 +23,7 @@ class QtChart : public QChartView, public ChartComponent {
  public:
   QtChart(qreal logicalDpi, QWidget* parent);
 
-  void BeginDrawing() override {}
+  void BeginDrawing() override;
   void EndDrawing() override;
   bool SetCategoryScaleAuto(bool automatic) override;
   bool SetDivisionsPerTick(std::int16_t divisions) override;
@@ -42,8 +43,11 @@ class QtChart : public QChartView, public ChartComponent {
  private:
   void PlaceCategoryLabels(int labelStep);
   void ScaleValueAxis();
+  static void SetRangeOnce(QValueAxis* axis, double low, double high);
 
   qreal dpi_;
+  QLocale locale_;
+  char decimalPoint_ = '.';
   // The grid; a row without a value is NaN.
   std::vector<double> values_;
   std::vector<QString> labels_;
@@ -59,6 +63,7 @@ class QtChart : public QChartView, public ChartComponent {
   QLineSeries* line_;
   QValueAxis* valueAxis_;
   QCategoryAxis* categoryAxis_;
+  int categoryRows_ = -1;
 };
 
 }  // namespace orvinel
