@@ -116,12 +116,3 @@ BENCHMARK(BM_DrawChartLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvinel::bench
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

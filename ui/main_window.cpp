@@ -55,7 +55,8 @@ QLineEdit* MakeLineBox(QWidget* parent, const char* name, const QRect& place,
 
 }  // namespace
 
-MainWindow::MainWindow(Store& store, QWidget* parent) : QMainWindow(parent), store_(store) {
+MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
+    : QMainWindow(parent), store_(store), services_(services) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvinel (Tessvar)"));
   setWindowIcon(AppIcon());
@@ -76,6 +77,10 @@ MainWindow::MainWindow(Store& store, QWidget* parent) : QMainWindow(parent), sto
 
   BuildMenus();
   BuildControls(twips);
+  batch_ =
+      std::make_unique<BatchLoader>(store_, *this, *list3_, *services_.dialog, *services_.messages);
+  connect(openKiss_, &QAction::triggered, this, [this] { batch_->Open(InputKind::Kiss); });
+  connect(openText_, &QAction::triggered, this, [this] { batch_->Open(InputKind::HexDump); });
 
   InitChannelLabels();
   store_.ImagePath = QCoreApplication::applicationDirPath().toStdString() + '/';
@@ -94,7 +99,7 @@ void MainWindow::BuildMenus() {
   openText_->setEnabled(false);
   exit_ = file->addAction(QStringLiteral("Exit"));
   exit_->setObjectName(QStringLiteral("MenuFileExit"));
-  connect(exit_, &QAction::triggered, qApp, &QApplication::quit);
+  connect(exit_, &QAction::triggered, this, &MainWindow::MenuFileExit_Click);
 
   QMenu* tlm = menuBar()->addMenu(QStringLiteral("TLM File"));
   tlm->setObjectName(QStringLiteral("MnuSettings"));
@@ -168,6 +173,21 @@ void MainWindow::BuildControls(const Twips& twips) {
   browser_->setPageStep(1);
   browser_->setTracking(false);  // a dragged thumb counts once it is released
   connect(browser_, &QScrollBar::valueChanged, this, &MainWindow::HScroll1_Change);
+
+  list3_ = new SortedList(client);
+  list3_->setGeometry(twips.Rect(11760, 360, 2655, 2010));
+}
+
+void MainWindow::MenuFileExit_Click() {
+  batch_->Stop();
+  QApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The program ends once its last window is closed; a batch must not go on
+  // writing into a closed window.
+  batch_->Stop();
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::InitChannelLabels() {

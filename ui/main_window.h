@@ -10,10 +10,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <memory>
 
+#include "batch_loader.h"
 #include "channel_panel.h"
 #include "load_listener.h"
+#include "platform_services.h"
 #include "qt_chart.h"
+#include "sorted_list.h"
 #include "store.h"
 #include "twips.h"
 
@@ -25,7 +29,8 @@ class MainWindow : public QMainWindow, public LoadListener {
   Q_OBJECT
 
  public:
-  explicit MainWindow(Store& store, QWidget* parent = nullptr);
+  explicit MainWindow(Store& store, PlatformServices services = PlatformServices::Qt(),
+                      QWidget* parent = nullptr);
 
   // LoadListener
   void AppendFrameLog(std::string_view line) override;
@@ -44,9 +49,16 @@ class MainWindow : public QMainWindow, public LoadListener {
   QPlainTextEdit* FrameLog() const { return frameLog_; }
   QLineEdit* StatusLine() const { return status_; }
   QScrollBar* Browser() const { return browser_; }
+  SortedList* FileList() const { return list3_; }
+
+  // "Exit": ends the program at once; a running batch stops before its next file.
+  void MenuFileExit_Click();
 
  protected:
+  void closeEvent(QCloseEvent* event) override;
+
   Store& store_;
+  PlatformServices services_;
   QAction* openKiss_;
   QAction* openText_;
   QAction* exit_;
@@ -69,7 +81,9 @@ class MainWindow : public QMainWindow, public LoadListener {
   QLineEdit* status_;
   QLineEdit* counter_;
   QScrollBar* browser_;
+  SortedList* list3_;
   QString pendingLog_;
+  std::unique_ptr<BatchLoader> batch_;
 };
 
 }  // namespace orvinel

@@ -51,6 +51,9 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   setObjectName(QStringLiteral("MSChart1"));
   setToolTip(QStringLiteral("graphical value"));
   setRenderHint(QPainter::Antialiasing, false);
+  // A drawing changes the whole plot; tracking the region of each of 1000
+  // bars that come and go costs more than painting the plot once.
+  setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   chart_->legend()->hide();
   chart_->setAnimationOptions(QChart::NoAnimation);
   chart_->setMargins(QMargins(4, 4, 4, 4));

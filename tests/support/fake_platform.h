@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <deque>
+
+#include "file_dialog.h"
+#include "messages.h"
+#include "platform_services.h"
+
+namespace orvinel::testing {
+
+// Answers each dialog with the next scripted choice (a cancel when none is left).
+class ScriptedDialog : public FileDialog {
+ public:
+  FileChoice ChooseFiles(QWidget*, const QList<FileFilter>& filters) override {
+    shownFilters.append(filters);
+    if (answers.empty()) return {FileChoice::Outcome::Cancelled, {}};
+    FileChoice next = answers.front();
+    answers.pop_front();
+    return next;
+  }
+  std::deque<FileChoice> answers;
+  QList<QList<FileFilter>> shownFilters;
+};
+
+struct ShownMessage {
+  QString caption;
+  QString text;
+  MessageIcon icon;
+};
+
+class RecordingMessages : public Messages {
+ public:
+  void Show(QWidget*, const QString& caption, const QString& text, MessageIcon icon) override {
+    shown.append({caption, text, icon});
+  }
+  QList<ShownMessage> shown;
+};
+
+}  // namespace orvinel::testing

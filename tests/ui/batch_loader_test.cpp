@@ -1,0 +1,211 @@
+#include "batch_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTimer>
+#include <filesystem>
+
+#include "fake_platform.h"
+#include "frames.h"
+#include "main_window.h"
+#include "qt_print.h"
+#include "temp_dir.h"
+
+namespace orvinel {
+namespace {
+
+using testing::CaptureOf;
+
+class FakeWindow : public MainWindow {
+ public:
+  FakeWindow(Store& store, testing::ScriptedDialog& dialog, testing::RecordingMessages& messages)
+      : MainWindow(store, PlatformServices{&dialog, &messages}) {}
+};
+
+class BatchTest : public ::testing::Test {
+ protected:
+  BatchTest() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    window.show();
+  }
+  ~BatchTest() override { QLocale::setDefault(QLocale::c()); }
+
+  QString Folder() const { return QString::fromStdString(dir.Root().string()); }
+  QString Write(const char* name, const std::string& bytes) {
+    return QString::fromStdString(dir.Write(name, bytes));
+  }
+  // The classic form of a choice of several files in the test folder.
+  FileChoice Several(const QStringList& names) const {
+    QString fileName = Folder();
+    for (const QString& name : names) fileName += QChar(u'\0') + name;
+    return {FileChoice::Outcome::Chosen, fileName};
+  }
+  void OpenKiss() { window.findChild<QAction*>("MnuOpenKISSFile")->trigger(); }
+  QString Counter() const { return window.findChild<QLineEdit*>("Text2")->text(); }
+  QString Status() const { return window.findChild<QLineEdit*>("Text4")->text(); }
+  QStringList List3() const {
+    QStringList entries;
+    for (int k = 0; k < window.FileList()->count(); ++k) entries << window.FileList()->Entry(k);
+    return entries;
+  }
+
+  testing::TempDir dir;
+  std::unique_ptr<Store> store = std::make_unique<Store>();
+  testing::ScriptedDialog dialog;
+  testing::RecordingMessages messages;
+  FakeWindow window{*store, dialog, messages};
+};
+
+TEST_F(BatchTest, OneFileIsReadOnce) {
+  const QString path = Write("pass.kss", CaptureOf(12));
+  dialog.answers.push_back({FileChoice::Outcome::Chosen, path});
+  OpenKiss();
+  EXPECT_EQ(List3(), QStringList{path});
+  EXPECT_EQ(store->TlmCount, 12);
+  EXPECT_EQ(Counter(), "#1 / 12");
+  EXPECT_EQ(Status(), path);
+  EXPECT_EQ(QString::fromStdString(store->CurrentFile), path);
+  EXPECT_TRUE(messages.shown.isEmpty());
+  ASSERT_EQ(dialog.shownFilters.size(), 1);
+  EXPECT_EQ(dialog.shownFilters[0][0].description, "KISS Files (*.kss)");
+  EXPECT_EQ(dialog.shownFilters[0][1].description, "All Files (*.*)");
+}
+
+TEST_F(BatchTest, FilesAreReadInListOrderWhateverTheyWerePickedIn) {
+  Write("pass2.kss", CaptureOf(1, 2));
+  Write("Pass10.kss", CaptureOf(1, 10));
+  Write("pass1.kss", CaptureOf(1, 1));
+  dialog.answers.push_back(Several({"pass2.kss", "Pass10.kss", "pass1.kss"}));
+  OpenKiss();
+  EXPECT_EQ(List3(), (QStringList{Folder() + "/pass1.kss", Folder() + "/Pass10.kss",
+                                  Folder() + "/pass2.kss"}));
+  ASSERT_EQ(store->TlmCount, 3);
+  EXPECT_EQ(store->Slot(1).Value(2), 1001);
+  EXPECT_EQ(store->Slot(2).Value(2), 1010);
+  EXPECT_EQ(store->Slot(3).Value(2), 1002);
+  EXPECT_EQ(Status(), Folder() + "/pass2.kss");
+}
+
+TEST_F(BatchTest, AFolderEndingInASeparatorStillGetsOne) {
+  dialog.answers.push_back({FileChoice::Outcome::Chosen,
+                            QString("/") + QChar(u'\0') + "a.kss" + QChar(u'\0') + "b.kss"});
+  OpenKiss();
+  EXPECT_EQ(List3(), (QStringList{"//a.kss", "//b.kss"}));
+}
+
+TEST_F(BatchTest, RecordsOfABatchAccumulateAndTheCounterFollows) {
+  Write("a.kss", CaptureOf(30));
+  Write("b.kss", CaptureOf(40, 100));
+  QStringList counters;
+  QObject::connect(window.findChild<QLineEdit*>("Text2"), &QLineEdit::textChanged,
+                   [&](const QString& text) { counters << text; });
+  dialog.answers.push_back(Several({"a.kss", "b.kss"}));
+  OpenKiss();
+  EXPECT_EQ(counters, (QStringList{"#1 / 30", "#1 / 70"}));
+  EXPECT_EQ(store->TlmCount, 70);
+}
+
+TEST_F(BatchTest, CancelReadsTheLastBatchAgain) {
+  Write("a.kss", CaptureOf(30));
+  Write("b.kss", CaptureOf(40, 100));
+  dialog.answers.push_back(Several({"a.kss", "b.kss"}));
+  OpenKiss();
+  OpenKiss();  // the dialog is cancelled this time
+  EXPECT_EQ(List3().size(), 2);
+  EXPECT_EQ(store->TlmCount, 70);
+  EXPECT_EQ(Counter(), "#1 / 70");
+  // The frame log collects the frames of every batch.
+  EXPECT_EQ(window.FrameLog()->toPlainText().count('\n'), 140);
+}
+
+TEST_F(BatchTest, CancelOnTheFirstDialogReadsNothing) {
+  OpenKiss();
+  EXPECT_EQ(store->TlmCount, 0);
+  EXPECT_EQ(Counter(), "");
+  EXPECT_EQ(Status(), "");
+  EXPECT_EQ(window.findChild<QLineEdit*>("Text1(5)")->text(), "");
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(BatchTest, TooManyFilesShowsTheMessageAndReadsNothing) {
+  Write("a.kss", CaptureOf(3));
+  dialog.answers.push_back(Several({"a.kss"}));
+  dialog.answers.push_back({FileChoice::Outcome::TooMany, {}});
+  OpenKiss();
+  OpenKiss();
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].caption, "Orvinel");
+  EXPECT_EQ(messages.shown[0].text,
+            QString::fromUtf8("Es wurden zu viele Dateien ausgew\u00e4hlt!"));
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::None);
+  EXPECT_EQ(store->TlmCount, 0);
+  EXPECT_EQ(List3().size(), 1);
+  EXPECT_EQ(window.findChild<QLineEdit*>("Text1(5)")->text(), "");
+}
+
+TEST_F(BatchTest, AnUnreadableFileInTheMiddleIsReportedAndTheBatchGoesOn) {
+  Write("a.kss", CaptureOf(5));
+  std::filesystem::create_directory(dir.Path("b.kss"));
+  Write("c.kss", CaptureOf(7));
+  dialog.answers.push_back(Several({"a.kss", "b.kss", "c.kss"}));
+  OpenKiss();
+  EXPECT_EQ(store->TlmCount, 12);
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+  EXPECT_TRUE(messages.shown[0].text.contains(Folder() + "/b.kss: Is a directory"))
+      << messages.shown[0].text.toStdString();
+  EXPECT_FALSE(messages.shown[0].text.contains("a.kss"));
+}
+
+TEST_F(BatchTest, FramesBeyondTheTableAreCountedAndTold) {
+  Write("a.kss", CaptureOf(600));
+  Write("b.kss", CaptureOf(600, 600));
+  dialog.answers.push_back(Several({"a.kss", "b.kss"}));
+  OpenKiss();
+  EXPECT_EQ(store->TlmCount, 1000);
+  EXPECT_EQ(Counter(), "#1 / 1000");
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].text.startsWith("200 telemetry frames did not fit"))
+      << messages.shown[0].text.toStdString();
+}
+
+TEST_F(BatchTest, ExitDuringABatchStopsBeforeTheNextFile) {
+  Write("a.kss", CaptureOf(5));
+  Write("b.kss", CaptureOf(7));
+  dialog.answers.push_back(Several({"a.kss", "b.kss"}));
+  // The user chooses Exit while the window shows that b.kss is next.
+  QObject::connect(window.StatusLine(), &QLineEdit::textChanged, [&](const QString& text) {
+    if (text.endsWith("b.kss"))
+      QTimer::singleShot(0, &window,
+                         [&] { window.findChild<QAction*>("MenuFileExit")->trigger(); });
+  });
+  OpenKiss();
+  EXPECT_EQ(store->TlmCount, 5);
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(BatchTest, NoSecondBatchStartsWhileOneRuns) {
+  Write("a.kss", CaptureOf(5));
+  Write("b.kss", CaptureOf(7));
+  dialog.answers.push_back(Several({"a.kss", "b.kss"}));
+  QTimer::singleShot(0, &window, [&] { window.findChild<QAction*>("MnuOpenKISSFile")->trigger(); });
+  OpenKiss();
+  EXPECT_EQ(dialog.shownFilters.size(), 1);
+  EXPECT_EQ(store->TlmCount, 12);
+}
+
+TEST_F(BatchTest, TheTextCommandReadsHexDumpLogs) {
+  const std::string log = "pdu_length = 90\n*********************************\n";
+  const QString path = Write("log.txt", log);
+  dialog.answers.push_back({FileChoice::Outcome::Chosen, path});
+  QAction* openText = window.findChild<QAction*>("MenuFileOpen");
+  openText->setEnabled(true);  // disabled in the layout; the command behind it works
+  openText->trigger();
+  EXPECT_EQ(store->TlmCount, 1);
+  EXPECT_EQ(dialog.shownFilters[0][0].description, "Text Files (*.txt)");
+  EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace orvinel

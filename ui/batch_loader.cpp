@@ -1,0 +1,101 @@
+#include "batch_loader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "hex_dump_reader.h"
+#include "kiss_reader.h"
+#include "main_window.h"
+#include "sorted_list.h"
+
+namespace orvinel {
+namespace {
+
+const QString kCaption = QStringLiteral("Orvinel");
+
+QList<FileFilter> FiltersFor(InputKind kind) {
+  const FileFilter all{QStringLiteral("All Files (*.*)"), {QStringLiteral("*.*")}};
+  if (kind == InputKind::Kiss)
+    return {{QStringLiteral("KISS Files (*.kss)"), {QStringLiteral("*.kss")}}, all};
+  return {{QStringLiteral("Text Files (*.txt)"), {QStringLiteral("*.txt")}}, all};
+}
+
+}  // namespace
+
+BatchLoader::BatchLoader(Store& store, MainWindow& window, SortedList& list, FileDialog& dialog,
+                         Messages& messages)
+    : store_(store), window_(window), list_(list), dialog_(dialog), messages_(messages) {}
+
+void BatchLoader::Open(InputKind kind) {
+  // One batch at a time: the window keeps handling events between files.
+  if (running_) return;
+
+  window_.InitChannelLabels();
+  for (int k = 0; k < kChannelCount; ++k) window_.Panel()->SetValueText(k, QString());
+  store_.ResetCount();
+
+  const FileChoice choice = dialog_.ChooseFiles(&window_, FiltersFor(kind));
+  if (choice.outcome == FileChoice::Outcome::TooMany) {
+    messages_.Show(&window_, kCaption, QStringLiteral("Es wurden zu viele Dateien ausgewählt!"),
+                   MessageIcon::None);
+    return;
+  }
+  // A cancel reads the last confirmed choice again.
+  if (choice.outcome == FileChoice::Outcome::Chosen) FillList(choice.fileName);
+  ReadBatch(kind);
+}
+
+void BatchLoader::FillList(const QString& fileName) {
+  list_.clear();
+  if (!fileName.contains(QChar(u'\0'))) {
+    list_.AddSorted(fileName);
+    return;
+  }
+  // The folder, then each name after one NUL; a folder that ends in "/"
+  // still gets one, as the classic dialog's callers did.
+  const QStringList pieces = fileName.split(QChar(u'\0'));
+  for (qsizetype k = 1; k < pieces.size(); ++k) list_.AddSorted(pieces[0] + u'/' + pieces[k]);
+}
+
+void BatchLoader::ReadBatch(InputKind kind) {
+  running_ = true;
+  stopRequested_ = false;
+  QStringList failures;
+  qint64 oversizeFrames = 0;
+  const int count = list_.count();
+  for (int k = 0; k < count && k < list_.count(); ++k) {
+    const QString path = list_.Entry(k);
+    store_.CurrentFile = QFile::encodeName(path).toStdString();
+    window_.StatusLine()->setText(path);
+    QCoreApplication::processEvents();  // repaint before the file is read
+    if (stopRequested_) break;
+
+    const ReadResult result = kind == InputKind::Kiss
+                                  ? ReadKissFile(store_, window_)
+                                  : ReadHexDumpLog(store_, window_, store_.CurrentFile);
+    if (!result.ok())
+      failures << path + QStringLiteral(": ") + QString::fromLocal8Bit(result.failure.c_str());
+    oversizeFrames += result.oversizeFrames;
+  }
+  running_ = false;
+  if (!stopRequested_) ReportProblems(failures, oversizeFrames);
+}
+
+void BatchLoader::ReportProblems(const QStringList& failures, qint64 oversizeFrames) {
+  QStringList parts;
+  if (!failures.isEmpty())
+    parts << QStringLiteral("These files could not be read:\n") + failures.join(u'\n');
+  if (store_.FramesNotStored > 0)
+    parts << QStringLiteral(
+                 "%1 telemetry frames did not fit into the table of %2 records and were not kept.")
+                 .arg(store_.FramesNotStored)
+                 .arg(kTableSlots);
+  if (oversizeFrames > 0)
+    parts << QStringLiteral("%1 frames longer than %2 bytes were skipped.")
+                 .arg(oversizeFrames)
+                 .arg(kFrameBufSize - 1);
+  if (!parts.isEmpty())
+    messages_.Show(&window_, kCaption, parts.join(QStringLiteral("\n\n")), MessageIcon::Warning);
+}
+
+}  // namespace orvinel
