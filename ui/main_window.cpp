@@ -81,6 +81,9 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
       std::make_unique<BatchLoader>(store_, *this, *list3_, *services_.dialog, *services_.messages);
   connect(openKiss_, &QAction::triggered, this, [this] { batch_->Open(InputKind::Kiss); });
   connect(openText_, &QAction::triggered, this, [this] { batch_->Open(InputKind::HexDump); });
+  exports_ = std::make_unique<ExportCommands>(store_, *this, *services_.messages);
+  connect(writeCsv_, &QAction::triggered, this, [this] { exports_->WriteCSVFile(); });
+  connect(writeTlm_, &QAction::triggered, this, [this] { exports_->WriteTLMFile(); });
 
   InitChannelLabels();
   store_.ImagePath = QCoreApplication::applicationDirPath().toStdString() + '/';

@@ -14,6 +14,7 @@
 
 #include "batch_loader.h"
 #include "channel_panel.h"
+#include "export_commands.h"
 #include "load_listener.h"
 #include "platform_services.h"
 #include "qt_chart.h"
@@ -50,6 +51,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   QLineEdit* StatusLine() const { return status_; }
   QScrollBar* Browser() const { return browser_; }
   SortedList* FileList() const { return list3_; }
+  QLabel* RxTimeLabel() const { return label3_; }
 
   // "Exit": ends the program at once; a running batch stops before its next file.
   void MenuFileExit_Click();
@@ -84,6 +86,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   SortedList* list3_;
   QString pendingLog_;
   std::unique_ptr<BatchLoader> batch_;
+  std::unique_ptr<ExportCommands> exports_;
 };
 
 }  // namespace orvinel

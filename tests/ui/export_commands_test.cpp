@@ -1,0 +1,182 @@
+#include "export_commands.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+
+#include "fake_platform.h"
+#include "frames.h"
+#include "main_window.h"
+#include "qt_print.h"
+#include "temp_dir.h"
+
+namespace orvinel {
+namespace {
+
+using testing::ReadAll;
+
+const std::string kCredit = "TY-4 Orvinel   written by Tessa Varnholt, Tessvar\r\n";
+const std::string kRule = std::string(61, '=') + "\r\n";
+
+std::string WorkedReport(const char* volt, const char* solar, const char* battery, const char* obc,
+                         const char* eps) {
+  return kCredit + kRule + "\r\n" + "RX Time: 2018-11-05 08:34:56\r\n" + "\r\n" +
+         "OBC Time          : 1541406896  sec \r\n" + "Uptime            : 1234567     sec \r\n" +
+         "Battery Volt      : " + volt + "V   \r\n" + "Solar Curr        : " + solar + "mA  \r\n" +
+         "Battery Curr      : " + battery + "mA  \r\n" + "OBC Temp          : " + obc + "C   \r\n" +
+         "EPS Temp          : " + eps + "C   \r\n" + "runnig Mode       : 1               \r\n";
+}
+
+const std::string kHeader =
+    "timestamp;OBC Time;Uptime;Battery Volt;Solar Curr;Battery Curr;OBC Temp;EPS Temp;runnig "
+    "Mode;\r\n";
+
+class ExportTest : public ::testing::Test {
+ protected:
+  ExportTest() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    window.show();
+  }
+  ~ExportTest() override { QLocale::setDefault(QLocale::c()); }
+
+  // Loads files through "Open KISS File"; returns the last path.
+  void Open(const QStringList& paths) {
+    QString fileName;
+    if (paths.size() == 1) {
+      fileName = paths[0];
+    } else {
+      fileName = QString::fromStdString(dir.Root().string());
+      for (const QString& path : paths) fileName += QChar(u'\0') + QFileInfo(path).fileName();
+    }
+    dialog.answers.push_back({FileChoice::Outcome::Chosen, fileName});
+    window.findChild<QAction*>("MnuOpenKISSFile")->trigger();
+  }
+  QString Write(const char* name, const std::string& bytes) {
+    return QString::fromStdString(dir.Write(name, bytes));
+  }
+  void Trigger(const char* action) { window.findChild<QAction*>(action)->trigger(); }
+  QString Status() const { return window.StatusLine()->text(); }
+
+  testing::TempDir dir;
+  std::unique_ptr<Store> store = std::make_unique<Store>();
+  testing::ScriptedDialog dialog;
+  testing::RecordingMessages messages;
+  MainWindow window{*store, PlatformServices{&dialog, &messages}};
+};
+
+const std::string kWorkedCapture = testing::Kiss(testing::TimestampFrame("2018-11-05 08:34:56")) +
+                                   testing::Kiss(testing::SatelliteFrame(testing::kWorkedText));
+
+TEST_F(ExportTest, ReportOfTheWorkedExampleWithAPoint) {
+  Open({Write("pass 12.kss", kWorkedCapture)});
+  Trigger("WriteTLMFile");
+  EXPECT_EQ(
+      ReadAll(dir.Path("pass 12.tlm")),
+      WorkedReport("8.231       ", "123.4       ", "-45.6       ", "23.5        ", "21.25       "));
+  EXPECT_EQ(Status(), QString::fromStdString(dir.Path("pass 12.tlm")) + " has been written");
+}
+
+TEST_F(ExportTest, ReportAndTableOfTheWorkedExampleWithAComma) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  Open({Write("pass.kss", kWorkedCapture)});
+  Trigger("WriteTLMFile");
+  EXPECT_EQ(
+      ReadAll(dir.Path("pass.tlm")),
+      WorkedReport("8,231       ", "123,4       ", "-45,6       ", "23,5        ", "21,25       "));
+  Trigger("WriteCSVFile");
+  EXPECT_EQ(ReadAll(dir.Path("pass.csv")),
+            kHeader + "2018-11-05 08:34:56;1541406896;1234567;8,231;123,4;-45,6;23,5;21,25;1;\r\n");
+  EXPECT_EQ(Status(), QString::fromStdString(dir.Path("pass.csv")) + " has been written");
+}
+
+TEST_F(ExportTest, TableHoldsEveryRecordOfTheBatchNamedAfterItsLastFile) {
+  Open({Write("a.kss", kWorkedCapture), Write("b.kss", testing::CaptureOf(2))});
+  Trigger("WriteCSVFile");
+  const std::string table = ReadAll(dir.Path("b.csv"));
+  EXPECT_EQ(table,
+            kHeader + "2018-11-05 08:34:56;1541406896;1234567;8.231;123.4;-45.6;23.5;21.25;1;\r\n" +
+                "2018-11-05 08:00:30;1541406926;1001;8.101;100.1;-200.1;21.5;11.25;1;\r\n" +
+                "2018-11-05 08:01:00;1541406956;1002;8.102;100.2;-200.2;22.5;12.25;2;\r\n");
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 4);
+  for (std::size_t start = 0; start < table.size();) {
+    const std::size_t end = table.find("\r\n", start);
+    const std::string line = table.substr(start, end - start);
+    EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 9) << line;
+    EXPECT_EQ(line.back(), ';');
+    start = end + 2;
+  }
+}
+
+TEST_F(ExportTest, ALoadWithoutFramesGivesTheHeaderAlone) {
+  Open({Write("empty.kss", "")});
+  Trigger("WriteCSVFile");
+  EXPECT_EQ(ReadAll(dir.Path("empty.csv")), kHeader);
+}
+
+TEST_F(ExportTest, BeforeAnyLoadNothingIsWritten) {
+  Trigger("WriteTLMFile");
+  EXPECT_EQ(Status(), "no input file");
+  Trigger("WriteCSVFile");
+  EXPECT_EQ(Status(), "no input file");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Root()));
+}
+
+TEST_F(ExportTest, WritingTwiceReplacesTheFirstFile) {
+  Open({Write("pass.kss", kWorkedCapture)});
+  dir.Write("pass.tlm", std::string(5000, 'x'));
+  Trigger("WriteTLMFile");
+  Trigger("WriteTLMFile");
+  EXPECT_EQ(ReadAll(dir.Path("pass.tlm")).substr(0, kCredit.size()), kCredit);
+  EXPECT_LT(ReadAll(dir.Path("pass.tlm")).size(), 1000u);
+}
+
+TEST_F(ExportTest, AnInputNamedLikeItsTableIsNotReplaced) {
+  Open({Write("pass.csv", kWorkedCapture)});
+  Trigger("WriteCSVFile");
+  EXPECT_EQ(ReadAll(dir.Path("pass.csv")), kWorkedCapture);
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].text.contains("is the input file"));
+  EXPECT_FALSE(Status().endsWith("has been written"));
+}
+
+TEST_F(ExportTest, AFailedWriteIsShownAndClaimsNothing) {
+  Open({Write("pass.kss", kWorkedCapture)});
+  // A folder in the way of the report: no user, root included, can replace it.
+  std::filesystem::create_directory(dir.Path("pass.tlm"));
+  Trigger("WriteTLMFile");
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].text.startsWith("Cannot write " +
+                                                QString::fromStdString(dir.Path("pass.tlm"))))
+      << messages.shown[0].text.toStdString();
+  EXPECT_EQ(Status(), QString::fromStdString(dir.Path("pass.kss")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("pass.tlm")));
+}
+
+TEST_F(ExportTest, AReadOnlyFolderKeepsTheOlderFileAndLeavesNoOther) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  Open({Write("pass.kss", kWorkedCapture)});
+  dir.Write("pass.csv", "older");
+  std::filesystem::permissions(dir.Path("pass.csv"), std::filesystem::perms::owner_read);
+  std::filesystem::permissions(
+      dir.Root(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  Trigger("WriteCSVFile");
+  std::filesystem::permissions(dir.Root(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadAll(dir.Path("pass.csv")), "older");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 2);
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_FALSE(Status().endsWith("has been written"));
+}
+
+TEST(WriteWholeFile, AMissingFolderFailsWithAReason) {
+  testing::TempDir dir;
+  const QString reason = WriteWholeFile(QString::fromStdString(dir.Path("missing/pass.csv")), "x");
+  EXPECT_FALSE(reason.isEmpty());
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("missing")));
+}
+
+}  // namespace
+}  // namespace orvinel

@@ -1,0 +1,92 @@
+#include "export_commands.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "main_window.h"
+#include "output_name.h"
+#include "program_info.h"
+#include "record_report.h"
+#include "regional.h"
+#include "table_export.h"
+
+namespace orvinel {
+namespace {
+
+const QString kNoInputFile = QStringLiteral("no input file");
+
+// Texts leave the window in the 8-bit form the readers brought them in.
+std::string Bytes(const QString& text) {
+  return text.toLatin1().toStdString();
+}
+
+}  // namespace
+
+ExportCommands::ExportCommands(Store& store, MainWindow& window, Messages& messages)
+    : store_(store), window_(window), messages_(messages) {}
+
+void ExportCommands::WriteTLMFile() {
+  if (store_.CurrentFile.empty()) {
+    window_.StatusLine()->setText(kNoInputFile);
+    return;
+  }
+  // The report shows what the panel shows, not what the table holds.
+  const ChannelPanel& panel = *window_.Panel();
+  PanelTexts texts;
+  texts.rxTime = Bytes(window_.RxTimeLabel()->text());
+  for (int i = 0; i < kChannelCount; ++i) {
+    texts.captions[i] = Bytes(panel.Option(i)->text());
+    texts.values[i] = Bytes(panel.Value(i)->text());
+    texts.units[i] = Bytes(panel.Unit(i)->text());
+  }
+  Write("tlm", RecordReport(texts));
+}
+
+void ExportCommands::WriteCSVFile() {
+  if (store_.CurrentFile.empty()) {
+    window_.StatusLine()->setText(kNoInputFile);
+    return;
+  }
+  std::array<std::string, kChannelCount> captions;
+  for (int j = 0; j < kChannelCount; ++j) captions[j] = Bytes(window_.Panel()->Option(j)->text());
+  Write("csv", TableExport(store_, captions, DecimalSeparator()));
+}
+
+void ExportCommands::Write(const std::string& extension, const std::string& bytes) {
+  const std::string output = WithExtension(store_.CurrentFile, extension);
+  const QString path = QFile::decodeName(QByteArray::fromStdString(output));
+  const QString caption = QString::fromLatin1(kProgramName.data(), kProgramName.size());
+  // An input chosen under "All Files" may carry the output's own name.
+  if (output == store_.CurrentFile) {
+    messages_.Show(
+        &window_, caption,
+        QStringLiteral("%1 is the input file; it is not replaced by its own export.").arg(path),
+        MessageIcon::Warning);
+    return;
+  }
+  const QString failure = WriteWholeFile(path, bytes);
+  if (!failure.isEmpty()) {
+    messages_.Show(&window_, caption, QStringLiteral("Cannot write %1: %2").arg(path, failure),
+                   MessageIcon::Warning);
+    return;
+  }
+  window_.StatusLine()->setText(path + QStringLiteral(" has been written"));
+}
+
+QString WriteWholeFile(const QString& path, const std::string& bytes) {
+  QSaveFile file(path);
+  // A writable file in a read-only folder cannot be swapped; it is then
+  // written in place.
+  file.setDirectWriteFallback(true);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+      static_cast<qint64>(bytes.size())) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return reason;
+  }
+  if (!file.commit()) return file.errorString();
+  return {};
+}
+
+}  // namespace orvinel
