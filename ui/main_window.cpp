@@ -1,9 +1,12 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "artwork.h"
 #include "channel_table.h"
@@ -11,6 +14,7 @@
 #include "colors.h"
 #include "fonts.h"
 #include "regional.h"
+#include "settings_file.h"
 #include "text_helpers.h"
 
 namespace orvinel {
@@ -36,6 +40,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(place);
   label->setAlignment(alignment);
+  // The layout was made for a narrower dialog font: a caption is not cut.
+  label->resize(std::max(place.width(), label->sizeHint().width()), place.height());
   return label;
 }
 
@@ -56,7 +62,7 @@ QLineEdit* MakeLineBox(QWidget* parent, const char* name, const QRect& place,
 }  // namespace
 
 MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
-    : QMainWindow(parent), store_(store), services_(services) {
+    : QMainWindow(parent), store_(store), services_(services.Completed()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvinel (Tessvar)"));
   setWindowIcon(AppIcon());
@@ -84,9 +90,16 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   exports_ = std::make_unique<ExportCommands>(store_, *this, *services_.messages);
   connect(writeCsv_, &QAction::triggered, this, [this] { exports_->WriteCSVFile(); });
   connect(writeTlm_, &QAction::triggered, this, [this] { exports_->WriteTLMFile(); });
+  snapshot_ =
+      std::make_unique<SnapshotCommand>(store_, *this, *services_.messages, *services_.launcher);
+  connect(command1_, &QPushButton::clicked, this, [this] { snapshot_->Command1_Click(); });
+  connect(info_, &QAction::triggered, this, &MainWindow::MnuInfo_Click);
 
   InitChannelLabels();
-  store_.ImagePath = QCoreApplication::applicationDirPath().toStdString() + '/';
+  store_.ImagePath = QFile::encodeName(services_.programFolder).toStdString() + '/';
+  ApplySettings(
+      ReadSettingsFile(QDir(services_.programFolder).filePath(QStringLiteral("conf.ini"))));
+  picture2_ = new SnapshotSurface(client);
 
   setFixedSize(sizeHint());
   if (screen) move(screen->availableGeometry().center() - rect().center());
@@ -181,9 +194,32 @@ void MainWindow::BuildControls(const Twips& twips) {
   list3_->setGeometry(twips.Rect(11760, 360, 2655, 2010));
 }
 
+MainWindow::~MainWindow() {
+  delete about_;
+}
+
+void MainWindow::ApplySettings(const Settings& settings) {
+  if (settings.imagePath) store_.ImagePath = QFile::encodeName(*settings.imagePath).toStdString();
+  if (settings.showSnapshotButton) command1_->setVisible(*settings.showSnapshotButton);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  // The border is fixed, so the surface is fitted once, when first shown.
+  QMainWindow::showEvent(event);
+  picture2_->FitTo(centralWidget()->size());
+}
+
 void MainWindow::MenuFileExit_Click() {
   batch_->Stop();
+  if (about_) about_->close();
   QApplication::quit();
+}
+
+void MainWindow::MnuInfo_Click() {
+  if (!about_) about_ = new AboutWindow;
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -8,16 +8,21 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <memory>
 
+#include "about_window.h"
 #include "batch_loader.h"
 #include "channel_panel.h"
 #include "export_commands.h"
 #include "load_listener.h"
 #include "platform_services.h"
 #include "qt_chart.h"
+#include "settings_file.h"
+#include "snapshot_command.h"
+#include "snapshot_surface.h"
 #include "sorted_list.h"
 #include "store.h"
 #include "twips.h"
@@ -32,6 +37,7 @@ class MainWindow : public QMainWindow, public LoadListener {
  public:
   explicit MainWindow(Store& store, PlatformServices services = PlatformServices::Qt(),
                       QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // LoadListener
   void AppendFrameLog(std::string_view line) override;
@@ -52,12 +58,20 @@ class MainWindow : public QMainWindow, public LoadListener {
   QScrollBar* Browser() const { return browser_; }
   SortedList* FileList() const { return list3_; }
   QLabel* RxTimeLabel() const { return label3_; }
+  QCheckBox* BarsCheck() const { return check1_; }
+  QPushButton* SnapshotButton() const { return command1_; }
+  SnapshotSurface* Surface() const { return picture2_; }
+  AboutWindow* About() const { return about_; }
+
+  // "Info": opens the one about window, or brings it to the front.
+  void MnuInfo_Click();
 
   // "Exit": ends the program at once; a running batch stops before its next file.
   void MenuFileExit_Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
   Store& store_;
   PlatformServices services_;
@@ -71,6 +85,7 @@ class MainWindow : public QMainWindow, public LoadListener {
  private:
   void BuildControls(const Twips& twips);
   void BuildMenus();
+  void ApplySettings(const Settings& settings);
 
   QPlainTextEdit* frameLog_;
   ChannelPanel* panel_;
@@ -87,6 +102,9 @@ class MainWindow : public QMainWindow, public LoadListener {
   QString pendingLog_;
   std::unique_ptr<BatchLoader> batch_;
   std::unique_ptr<ExportCommands> exports_;
+  std::unique_ptr<SnapshotCommand> snapshot_;
+  SnapshotSurface* picture2_;
+  QPointer<AboutWindow> about_;
 };
 
 }  // namespace orvinel

@@ -2,6 +2,7 @@
 
 #include "file_dialog.h"
 #include "messages.h"
+#include "process_launcher.h"
 
 namespace orvinel {
 
@@ -9,9 +10,13 @@ namespace orvinel {
 struct PlatformServices {
   FileDialog* dialog = nullptr;
   Messages* messages = nullptr;
+  ProcessLauncher* launcher = nullptr;
+  QString programFolder;  // where the program file, conf.ini and the converter lie
 
   // The real ones, living as long as the program.
   static PlatformServices Qt();
+  // These services with the real ones wherever none was given.
+  PlatformServices Completed() const;
 };
 
 }  // namespace orvinel

@@ -7,6 +7,7 @@
 #include "file_dialog.h"
 #include "messages.h"
 #include "platform_services.h"
+#include "process_launcher.h"
 
 namespace orvinel::testing {
 
@@ -36,6 +37,21 @@ class RecordingMessages : public Messages {
     shown.append({caption, text, icon});
   }
   QList<ShownMessage> shown;
+};
+
+}  // namespace orvinel::testing
+
+namespace orvinel::testing {
+
+// Records every start; says it started unless told the program is missing.
+class RecordingLauncher : public ProcessLauncher {
+ public:
+  bool StartDetached(const QString& program, const QStringList& arguments) override {
+    starts.append({program, arguments});
+    return found;
+  }
+  bool found = true;
+  QList<QPair<QString, QStringList>> starts;
 };
 
 }  // namespace orvinel::testing

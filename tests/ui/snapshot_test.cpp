@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <filesystem>
+
+#include "about_window.h"
+#include "fake_platform.h"
+#include "frames.h"
+#include "kiss_reader.h"
+#include "main_window.h"
+#include "qt_print.h"
+#include "snapshot_command.h"
+#include "temp_dir.h"
+
+namespace orvinel {
+namespace {
+
+// A window whose program folder is a temporary one holding conf.ini.
+class SnapshotTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& settings) {
+    if (!settings.empty()) dir.Write("conf.ini", settings);
+    window = std::make_unique<MainWindow>(
+        *store, PlatformServices{&dialog, &messages, &launcher, Folder()});
+    window->show();
+    QApplication::processEvents();
+    QObject::connect(window->StatusLine(), &QLineEdit::textChanged,
+                     [this](const QString& text) { statusTexts << text; });
+  }
+  void Load(const char* name) {
+    store->CurrentFile = dir.Write(name, testing::CaptureOf(3));
+    ReadKissFile(*store, *window);
+  }
+  QString Folder() const { return QString::fromStdString(dir.Root().string()); }
+  void ClickS() { window->SnapshotButton()->click(); }
+
+  testing::TempDir dir;
+  std::unique_ptr<Store> store = std::make_unique<Store>();
+  testing::ScriptedDialog dialog;
+  testing::RecordingMessages messages;
+  testing::RecordingLauncher launcher;
+  std::unique_ptr<MainWindow> window;
+  QStringList statusTexts;
+};
+
+TEST_F(SnapshotTest, SavesTheWindowBesideTheProgramAndStartsTheConverter) {
+  Start("");
+  Load("pass12.kss");
+  ClickS();
+  const QString bitmap = Folder() + "/pass12.bmp";
+  EXPECT_EQ(statusTexts,
+            (QStringList{bitmap + " saved", Folder() + "/pass12.png converted and saved"}));
+  const QImage saved(bitmap);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), window->Surface()->contentsRect().size());
+  EXPECT_LT(saved.width(), window->ClientArea()->width());
+  // The window's own pixels: the grey background and the selected channel's yellow box.
+  EXPECT_EQ(saved.pixelColor(2, 2), QColor(240, 240, 240));
+  QWidget* box = window->Panel()->Value(5);
+  EXPECT_EQ(saved.pixelColor(
+                box->mapTo(window->ClientArea(), QPoint(box->width() / 2, box->height() - 4))),
+            QColor(255, 255, 192));
+  EXPECT_TRUE(window->BarsCheck()->isVisible());
+  EXPECT_TRUE(window->SnapshotButton()->isVisible());
+  ASSERT_EQ(launcher.starts.size(), 1);
+  EXPECT_EQ(launcher.starts[0].first, "nconvert");
+  EXPECT_EQ(launcher.starts[0].second,
+            (QStringList{"-out", "png", "-transpcolor", "240", "240", "240", "-colors", "256",
+                         "-quiet", "-D", bitmap}));
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(SnapshotTest, AMissingConverterIsToldAndTheBitmapStays) {
+  Start("");
+  launcher.found = false;
+  Load("pass12.kss");
+  ClickS();
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].caption, "Error");
+  EXPECT_EQ(messages.shown[0].text, "nconvert.exe not found");
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+  EXPECT_EQ(window->StatusLine()->text(), Folder() + "/pass12.bmp saved");
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("pass12.bmp")));
+  EXPECT_TRUE(window->BarsCheck()->isVisible());
+}
+
+TEST_F(SnapshotTest, OnlyTheLastExtensionChanges) {
+  Start("");
+  Load("pass.12.kss");
+  ClickS();
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("pass.12.bmp")));
+}
+
+TEST_F(SnapshotTest, AnImagePathWithoutSeparatorIsJoinedAsItStands) {
+  std::filesystem::create_directory(dir.Path("Pics"));
+  Start("IMAGE_PATH = " + dir.Path("Pics") + "\n");
+  Load("pass12.kss");
+  ClickS();
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("Picspass12.bmp")));
+}
+
+TEST_F(SnapshotTest, ABitmapPathWithBlanksAndShellCharactersStaysOneArgument) {
+  std::filesystem::create_directory(dir.Path("my pics; rm -rf x"));
+  Start("image_path = " + dir.Path("my pics; rm -rf x") + "/\r\n");
+  Load("pass $(echo 12).kss");
+  ClickS();
+  ASSERT_EQ(launcher.starts.size(), 1);
+  EXPECT_EQ(launcher.starts[0].second.last(),
+            QString::fromStdString(dir.Path("my pics; rm -rf x/pass $(echo 12).bmp")));
+}
+
+TEST_F(SnapshotTest, ScreenshotNoHidesTheButtonForTheRun) {
+  Start("SCREENSHOT = no\n");
+  EXPECT_FALSE(window->SnapshotButton()->isVisible());
+}
+
+TEST_F(SnapshotTest, BeforeAnyLoadNothingIsWritten) {
+  Start("");
+  ClickS();
+  EXPECT_EQ(window->StatusLine()->text(), "no input file");
+  EXPECT_TRUE(launcher.starts.isEmpty());
+  EXPECT_TRUE(window->BarsCheck()->isVisible());
+}
+
+TEST_F(SnapshotTest, ABitmapThatCannotBeWrittenIsToldAndTheControlsComeBack) {
+  Start("IMAGE_PATH = " + dir.Path("missing") + "/\n");
+  Load("pass12.kss");
+  const QString before = window->StatusLine()->text();
+  ClickS();
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].text.startsWith(
+      "Cannot save " + QString::fromStdString(dir.Path("missing/pass12.bmp"))));
+  EXPECT_EQ(window->StatusLine()->text(), before);
+  EXPECT_TRUE(window->BarsCheck()->isVisible());
+  EXPECT_TRUE(window->SnapshotButton()->isVisible());
+  EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+TEST_F(SnapshotTest, TheInputFileIsNeverReplaced) {
+  Start("");
+  Load("pass12.bmp");
+  const std::string input = testing::ReadAll(dir.Path("pass12.bmp"));
+  ClickS();
+  EXPECT_EQ(testing::ReadAll(dir.Path("pass12.bmp")), input);
+  EXPECT_EQ(messages.shown.size(), 1);
+}
+
+TEST_F(SnapshotTest, TheAboutWindowIsOneAndShowsItsTexts) {
+  Start("");
+  window->MnuInfo_Click();
+  AboutWindow* first = window->About();
+  ASSERT_NE(first, nullptr);
+  window->MnuInfo_Click();
+  EXPECT_EQ(window->About(), first);
+  EXPECT_EQ(QApplication::topLevelWidgets().count(first), 1);
+  EXPECT_EQ(first->findChild<QLabel*>("Label2")->text(), "Version 0.3    (06 Nov 2018)");
+  EXPECT_EQ(first->findChild<QLabel*>("Label11")->text(),
+            first->findChild<QLabel*>("Label11")->text().toUpper());
+  EXPECT_EQ(first->findChild<QLabel*>("Image1")->pixmap().size(), QSize(308, 158));
+  EXPECT_EQ(first->windowTitle(), "Info");
+  EXPECT_EQ(first->parent(), nullptr);  // keeps the program running on its own
+
+  first->close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->About(), nullptr);
+  window->MnuInfo_Click();
+  ASSERT_NE(window->About(), nullptr);
+  EXPECT_EQ(window->About()->findChild<QLabel*>("Label2")->text(), "Version 0.3    (06 Nov 2018)");
+}
+
+}  // namespace
+}  // namespace orvinel

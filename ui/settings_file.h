@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace orvinel {
+
+// What "conf.ini" sets; a key the file does not give stays unset.
+struct Settings {
+  std::optional<QString> imagePath;
+  std::optional<bool> showSnapshotButton;
+};
+
+// Reads the settings text line by line: a line ends at CR LF, CR or LF;
+// empty lines and lines whose first character is "#" are skipped; the key is
+// the text before the first "=", blanks trimmed, matched in any case. The last
+// value of a key wins. IMAGE_PATH keeps its case (paths here are
+// case-sensitive); SCREENSHOT shows the button for "YES" in any case.
+Settings ParseSettings(const QByteArray& text);
+
+// The file at path; a missing or unreadable file sets nothing.
+Settings ReadSettingsFile(const QString& path);
+
+}  // namespace orvinel

@@ -1,0 +1,84 @@
+#include "snapshot_command.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImageWriter>
+
+#include "main_window.h"
+#include "output_name.h"
+#include "program_info.h"
+
+namespace orvinel {
+namespace {
+
+const QString kConverter = QStringLiteral("nconvert");
+
+}  // namespace
+
+SnapshotCommand::SnapshotCommand(Store& store, MainWindow& window, Messages& messages,
+                                 ProcessLauncher& launcher)
+    : store_(store), window_(window), messages_(messages), launcher_(launcher) {}
+
+void SnapshotCommand::Command1_Click() {
+  // Without an input file the picture would have no name.
+  if (store_.CurrentFile.empty()) {
+    window_.StatusLine()->setText(QStringLiteral("no input file"));
+    return;
+  }
+  // ImagePath is used as it stands, so it must end in "/" to name a folder.
+  const std::string bitmap =
+      store_.ImagePath + WithExtension(FileNamePart(store_.CurrentFile), "bmp");
+  const QString path = QFile::decodeName(QByteArray::fromStdString(bitmap));
+  const QString caption = QString::fromLatin1(kProgramName.data(), kProgramName.size());
+  if (bitmap == store_.CurrentFile) {
+    messages_.Show(
+        &window_, caption,
+        QStringLiteral("%1 is the input file; it is not replaced by a picture.").arg(path),
+        MessageIcon::Warning);
+    return;
+  }
+
+  QWidget* check = window_.BarsCheck();
+  QWidget* button = window_.SnapshotButton();
+  check->hide();
+  button->hide();
+  QCoreApplication::processEvents();  // the window is redrawn without the two
+  SnapshotSurface& surface = *window_.Surface();
+  surface.CopyFrom(window_.ClientArea());
+
+  QImageWriter writer(path, "bmp");
+  const bool saved = writer.write(surface.Image());
+  if (saved) window_.StatusLine()->setText(path + QStringLiteral(" saved"));
+  check->show();
+  button->show();
+  if (!saved) {
+    messages_.Show(&window_, caption,
+                   QStringLiteral("Cannot save %1: %2").arg(path, writer.errorString()),
+                   MessageIcon::Warning);
+    return;
+  }
+
+  // The path goes over as one argument: blanks or shell characters in it
+  // can neither split it nor start anything else.
+  const QStringList arguments = {QStringLiteral("-out"),
+                                 QStringLiteral("png"),
+                                 QStringLiteral("-transpcolor"),
+                                 QStringLiteral("240"),
+                                 QStringLiteral("240"),
+                                 QStringLiteral("240"),
+                                 QStringLiteral("-colors"),
+                                 QStringLiteral("256"),
+                                 QStringLiteral("-quiet"),
+                                 QStringLiteral("-D"),
+                                 path};
+  if (!launcher_.StartDetached(kConverter, arguments)) {
+    messages_.Show(&window_, QStringLiteral("Error"), QStringLiteral("nconvert.exe not found"),
+                   MessageIcon::Information);
+    return;
+  }
+  window_.StatusLine()->setText(
+      QString(path).replace(QStringLiteral("bmp"), QStringLiteral("png")) +
+      QStringLiteral(" converted and saved"));
+}
+
+}  // namespace orvinel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "messages.h"
+#include "process_launcher.h"
+#include "store.h"
+
+namespace orvinel {
+
+class MainWindow;
+
+// The "S" button: the window's picture as a bitmap named after the input
+// file under ImagePath, then the outside converter turns it into a PNG.
+class SnapshotCommand {
+ public:
+  SnapshotCommand(Store& store, MainWindow& window, Messages& messages, ProcessLauncher& launcher);
+  void Command1_Click();
+
+ private:
+  Store& store_;
+  MainWindow& window_;
+  Messages& messages_;
+  ProcessLauncher& launcher_;
+};
+
+}  // namespace orvinel
