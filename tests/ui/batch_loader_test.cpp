@@ -20,7 +20,7 @@ using testing::CaptureOf;
 class FakeWindow : public MainWindow {
  public:
   FakeWindow(Store& store, testing::ScriptedDialog& dialog, testing::RecordingMessages& messages)
-      : MainWindow(store, PlatformServices{&dialog, &messages}) {}
+      : MainWindow(store, PlatformServices{&dialog, &messages, nullptr, {}}) {}
 };
 
 class BatchTest : public ::testing::Test {
