@@ -4,12 +4,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <algorithm>
 
 #include "artwork.h"
 #include "fonts.h"
 #include "program_info.h"
 #include "twips.h"
+#include "widget_look.h"
 
 namespace orvinel {
 namespace {
@@ -17,25 +17,14 @@ namespace {
 constexpr int kClientWidthTwips = 8610;
 constexpr int kClientHeightTwips = 4245;
 
-QString Text(std::string_view text) {
-  return QString::fromLatin1(text.data(), text.size());
-}
-
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
                  bool wraps = false) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(place);
   label->setWordWrap(wraps);
-  // The layout was made for a narrower dialog font: a one-line caption is not cut.
-  if (!wraps) label->resize(std::max(place.width(), label->sizeHint().width()), place.height());
+  if (!wraps) FitCaption(label);
   return label;
-}
-
-void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, color);
-  widget->setPalette(palette);
 }
 
 QLabel* AddLink(QWidget* parent, const char* name, const QString& text, const QRect& place) {
@@ -43,7 +32,7 @@ QLabel* AddLink(QWidget* parent, const char* name, const QString& text, const QR
   QFont font = link->font();
   font.setUnderline(true);
   link->setFont(font);
-  Colour(link, QPalette::WindowText, QColor(0, 0, 255));
+  SetColor(link, QPalette::WindowText, QColor(0, 0, 255));
   return link;
 }
 
@@ -53,25 +42,23 @@ AboutWindow::AboutWindow() {
   setObjectName(QStringLiteral("Info"));
   setWindowTitle(QStringLiteral("Info"));
   setWindowIcon(AppIcon());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  MakeFixedWindow(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setAutoFillBackground(true);
-  Colour(this, QPalette::Window, Qt::white);
+  SetColor(this, QPalette::Window, Qt::white);
   setFont(NamedFontOr(QStringLiteral("MS Sans Serif"), 8.25, QFont::Normal));
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   const Twips twips(screen ? screen->logicalDotsPerInch() : 96.0);
   setFixedSize(twips(kClientWidthTwips), twips(kClientHeightTwips));
 
-  QLabel* title = AddLabel(this, "Label1", Text(kProgramName), twips.Rect(120, 120, 3615, 375));
+  QLabel* title = AddLabel(this, "Label1", Latin1(kProgramName), twips.Rect(120, 120, 3615, 375));
   title->setFont(NamedFontOr(QStringLiteral("MS Sans Serif"), 13.5, QFont::Normal));
-  AddLabel(this, "Label3", QStringLiteral("(C) 2018-2026 ") + Text(kAuthor),
+  AddLabel(this, "Label3", QStringLiteral("(C) 2018-2026 ") + Latin1(kAuthor),
            twips.Rect(120, 600, 3255, 255));
   AddLabel(this, "Label10", QStringLiteral("All rights reserved."),
            twips.Rect(120, 840, 3255, 255));
-  QLabel* callSign = AddLabel(this, "Label8", Text(kCallSign), twips.Rect(120, 1080, 735, 255));
+  QLabel* callSign = AddLabel(this, "Label8", Latin1(kCallSign), twips.Rect(120, 1080, 735, 255));
   QFont bold = callSign->font();
   bold.setWeight(QFont::Bold);
   callSign->setFont(bold);
@@ -98,13 +85,13 @@ AboutWindow::AboutWindow() {
       twips.Rect(120, 2880, 8415, 1215), true);
   disclaimer->setFont(NamedFontOr(QStringLiteral("Arial"), 8.25, QFont::Normal));
   disclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Colour(disclaimer, QPalette::WindowText, QColor(128, 128, 128));
+  SetColor(disclaimer, QPalette::WindowText, QColor(128, 128, 128));
 
   QLabel* picture = AddLabel(this, "Image1", QString(), twips.Rect(3960, 360, 4620, 2370));
   picture->setPixmap(QPixmap::fromImage(SatellitePicture()));
   picture->setScaledContents(true);
 
-  if (screen) move(screen->availableGeometry().center() - rect().center());
+  CentreOnScreen(this);
 }
 
 }  // namespace orvinel

@@ -1,6 +1,7 @@
 #include "channel_panel.h"
 
 #include "colors.h"
+#include "widget_look.h"
 
 namespace orvinel {
 namespace {
@@ -27,9 +28,7 @@ constexpr int kBoxLefts[] = {2160, 5640, 9120};
 constexpr int kUnitLefts[] = {3000, 6480, 9960};
 
 void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, color);
-  widget->setPalette(palette);
+  SetColor(widget, role, color);
   widget->setAutoFillBackground(true);
 }
 

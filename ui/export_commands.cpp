@@ -9,6 +9,7 @@
 #include "record_report.h"
 #include "regional.h"
 #include "table_export.h"
+#include "widget_look.h"
 
 namespace orvinel {
 namespace {
@@ -55,7 +56,7 @@ void ExportCommands::WriteCSVFile() {
 void ExportCommands::Write(const std::string& extension, const std::string& bytes) {
   const std::string output = WithExtension(store_.CurrentFile, extension);
   const QString path = QFile::decodeName(QByteArray::fromStdString(output));
-  const QString caption = QString::fromLatin1(kProgramName.data(), kProgramName.size());
+  const QString caption = Latin1(kProgramName);
   // An input chosen under "All Files" may carry the output's own name.
   if (output == store_.CurrentFile) {
     messages_.Show(

@@ -16,6 +16,7 @@
 #include "regional.h"
 #include "settings_file.h"
 #include "text_helpers.h"
+#include "widget_look.h"
 
 namespace orvinel {
 namespace {
@@ -24,24 +25,13 @@ constexpr int kClientWidthTwips = 10545;
 constexpr int kClientHeightTwips = 8505;
 constexpr int kLoadedChannel = 5;  // Battery Curr
 
-QString Latin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), text.size());
-}
-
-void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, color);
-  widget->setPalette(palette);
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(place);
   label->setAlignment(alignment);
-  // The layout was made for a narrower dialog font: a caption is not cut.
-  label->resize(std::max(place.width(), label->sizeHint().width()), place.height());
+  FitCaption(label);
   return label;
 }
 
@@ -54,8 +44,8 @@ QLineEdit* MakeLineBox(QWidget* parent, const char* name, const QRect& place,
   box->setFrame(false);
   box->setAlignment(alignment | Qt::AlignVCenter);
   box->setFocusPolicy(Qt::NoFocus);
-  Paint(box, QPalette::Base, kGrey);
-  Paint(box, QPalette::Text, textColor);
+  SetColor(box, QPalette::Base, kGrey);
+  SetColor(box, QPalette::Text, textColor);
   return box;
 }
 
@@ -66,9 +56,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvinel (Tessvar)"));
   setWindowIcon(AppIcon());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  MakeFixedWindow(this);
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   const Twips twips(screen ? screen->logicalDotsPerInch() : 96.0);
@@ -78,7 +66,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   client->setAutoFillBackground(true);
   // The layout's sizes were made for the classic 8.25 pt dialog font.
   client->setFont(NamedFontOr(QStringLiteral("MS Sans Serif"), 8.25, QFont::Normal));
-  Paint(client, QPalette::Window, kGrey);
+  SetColor(client, QPalette::Window, kGrey);
   setCentralWidget(client);
 
   BuildMenus();
@@ -102,7 +90,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   picture2_ = new SnapshotSurface(client);
 
   setFixedSize(sizeHint());
-  if (screen) move(screen->availableGeometry().center() - rect().center());
+  CentreOnScreen(this);
 }
 
 void MainWindow::BuildMenus() {
@@ -231,9 +219,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::InitChannelLabels() {
   for (int i = 0; i < kChannelCount; ++i)
-    panel_->Option(i)->setText(Latin1(std::string(ChannelTable[i].Caption)));
-  for (int i = 1; i < kChannelCount; ++i)
-    panel_->Unit(i)->setText(Latin1(std::string(ChannelTable[i].Unit)));
+    panel_->Option(i)->setText(Latin1(ChannelTable[i].Caption));
+  for (int i = 1; i < kChannelCount; ++i) panel_->Unit(i)->setText(Latin1(ChannelTable[i].Unit));
 }
 
 void MainWindow::Option1_Click(int index) {

@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "output_name.h"
 #include "program_info.h"
+#include "widget_look.h"
 
 namespace orvinel {
 namespace {
@@ -29,7 +30,7 @@ void SnapshotCommand::Command1_Click() {
   const std::string bitmap =
       store_.ImagePath + WithExtension(FileNamePart(store_.CurrentFile), "bmp");
   const QString path = QFile::decodeName(QByteArray::fromStdString(bitmap));
-  const QString caption = QString::fromLatin1(kProgramName.data(), kProgramName.size());
+  const QString caption = Latin1(kProgramName);
   if (bitmap == store_.CurrentFile) {
     messages_.Show(
         &window_, caption,
