@@ -73,6 +73,11 @@ class MainWindow : public QMainWindow, public LoadListener {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
+ private:
+  void BuildControls(const Twips& twips);
+  void BuildMenus();
+  void ApplySettings(const Settings& settings);
+
   Store& store_;
   PlatformServices services_;
   QAction* openKiss_;
@@ -81,12 +86,6 @@ class MainWindow : public QMainWindow, public LoadListener {
   QAction* writeCsv_;
   QAction* writeTlm_;
   QAction* info_;
-
- private:
-  void BuildControls(const Twips& twips);
-  void BuildMenus();
-  void ApplySettings(const Settings& settings);
-
   QPlainTextEdit* frameLog_;
   ChannelPanel* panel_;
   QLabel* label3_;

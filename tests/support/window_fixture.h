@@ -16,14 +16,13 @@ namespace orvinel::testing {
 
 // A fresh store and main window per test, under an English locale unless the
 // test sets another one.
-template <typename Window = MainWindow>
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
   ~WindowTest() override { QLocale::setDefault(QLocale::c()); }
 
   void SetUp() override {
-    window = std::make_unique<Window>(*store);
+    window = std::make_unique<MainWindow>(*store);
     window->show();
     QApplication::processEvents();
   }
@@ -36,7 +35,7 @@ class WindowTest : public ::testing::Test {
 
   template <typename T>
   T* Find(const char* name) const {
-    T* child = window->template findChild<T*>(QString::fromLatin1(name));
+    T* child = window->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
   }
@@ -45,7 +44,7 @@ class WindowTest : public ::testing::Test {
 
   TempDir dir;
   std::unique_ptr<Store> store = std::make_unique<Store>();
-  std::unique_ptr<Window> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace orvinel::testing

@@ -17,12 +17,6 @@ namespace {
 
 using testing::CaptureOf;
 
-class FakeWindow : public MainWindow {
- public:
-  FakeWindow(Store& store, testing::ScriptedDialog& dialog, testing::RecordingMessages& messages)
-      : MainWindow(store, PlatformServices{&dialog, &messages, nullptr, {}}) {}
-};
-
 class BatchTest : public ::testing::Test {
  protected:
   BatchTest() {
@@ -54,7 +48,7 @@ class BatchTest : public ::testing::Test {
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
-  FakeWindow window{*store, dialog, messages};
+  MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}}};
 };
 
 TEST_F(BatchTest, OneFileIsReadOnce) {

@@ -15,7 +15,7 @@ namespace {
 
 using testing::CaptureOf;
 
-class MainWindowTest : public testing::WindowTest<> {
+class MainWindowTest : public testing::WindowTest {
  protected:
   QRadioButton* Option(int k) const {
     return Find<QRadioButton>(("Option1(" + std::to_string(k) + ")").c_str());
