@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr int kAutomaticLabels = 10;
+constexpr int kValueTicks = 5;  // about as many as the value axis shows by default
 const QColor kSeriesColor(0x1F, 0x5F, 0xBF);
 
 struct NiceRange {
@@ -34,6 +35,9 @@ NiceRange NiceRangeFor(double low, double high, int ticks) {
   const double step = NiceNumber(NiceNumber(high - low, true) / std::max(ticks - 1, 1), false);
   const double first = std::floor(low / step);
   const double last = std::ceil(high / step);
+  // Values near the ends of the double range have no nice neighbours.
+  if (!std::isfinite(first * step) || !std::isfinite(last * step) || !(last - first < 1000))
+    return {low, high, ticks};
   return {first * step, last * step, static_cast<int>(last - first) + 1};
 }
 
@@ -227,7 +231,7 @@ void QtChart::ScaleValueAxis() {
   }
   // Every range the axis is given lays the chart out again, so the nice
   // range is worked out here and handed over once.
-  const NiceRange nice = NiceRangeFor(low, high, valueAxis_->tickCount());
+  const NiceRange nice = NiceRangeFor(low, high, kValueTicks);
   if (nice.ticks != valueAxis_->tickCount()) valueAxis_->setTickCount(nice.ticks);
   SetRangeOnce(valueAxis_, nice.low, nice.high);
 }
