@@ -79,5 +79,16 @@ TEST_F(RealChart, ARefusedValueEndsTheDrawingAndKeepsWhatCameBefore) {
   EXPECT_DOUBLE_EQ(set->at(0), 1.5);
 }
 
+TEST_F(RealChart, ValuesAtTheEndsOfTheDoubleRangeStillDraw) {
+  Fill(3);
+  store.Slot(1).Value(3) = 1.7e308;
+  store.Slot(2).Value(3) = -1.7e308;
+  DrawChart(store, chart, 3, true, ',');
+  const QBarSet* set = qobject_cast<QBarSeries*>(chart.ShownSeries())->barSets()[0];
+  ASSERT_EQ(set->count(), 3);
+  EXPECT_DOUBLE_EQ(set->at(0), 1.7e308);
+  EXPECT_FALSE(chart.grab().isNull());
+}
+
 }  // namespace
 }  // namespace orvinel
