@@ -111,6 +111,14 @@ TEST_F(ExportTest, TableHoldsEveryRecordOfTheBatchNamedAfterItsLastFile) {
   }
 }
 
+TEST_F(ExportTest, HighBytesGoBackAsTheSameSingleBytes) {
+  std::string text(testing::kWorkedText);
+  text[1] = '\xE9';
+  Open({Write("latin.kss", testing::Kiss(testing::SatelliteFrame(text)))});
+  Trigger("WriteTLMFile");
+  EXPECT_EQ(ReadAll(dir.Path("latin.tlm")).substr(0, 12), "T\xE9-7 Orvinel");
+}
+
 TEST_F(ExportTest, ALoadWithoutFramesGivesTheHeaderAlone) {
   Open({Write("empty.kss", "")});
   Trigger("WriteCSVFile");
