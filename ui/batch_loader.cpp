@@ -63,7 +63,7 @@ void BatchLoader::ReadBatch(InputKind kind) {
   QStringList failures;
   qint64 oversizeFrames = 0;
   const int count = list_.count();
-  for (int k = 0; k < count && k < list_.count(); ++k) {
+  for (int k = 0; k < count; ++k) {
     const QString path = list_.Entry(k);
     store_.CurrentFile = QFile::encodeName(path).toStdString();
     window_.StatusLine()->setText(path);

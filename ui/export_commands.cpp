@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "main_window.h"
+#include "output_checks.h"
 #include "output_name.h"
 #include "program_info.h"
 #include "record_report.h"
@@ -13,8 +14,6 @@
 
 namespace orvinel {
 namespace {
-
-const QString kNoInputFile = QStringLiteral("no input file");
 
 // Texts leave the window in the 8-bit form the readers brought them in.
 std::string Bytes(const QString& text) {
@@ -27,10 +26,7 @@ ExportCommands::ExportCommands(Store& store, MainWindow& window, Messages& messa
     : store_(store), window_(window), messages_(messages) {}
 
 void ExportCommands::WriteTLMFile() {
-  if (store_.CurrentFile.empty()) {
-    window_.StatusLine()->setText(kNoInputFile);
-    return;
-  }
+  if (!HasInputFile(store_, window_.StatusLine())) return;
   // The report shows what the panel shows, not what the table holds.
   const ChannelPanel& panel = *window_.Panel();
   PanelTexts texts;
@@ -44,10 +40,7 @@ void ExportCommands::WriteTLMFile() {
 }
 
 void ExportCommands::WriteCSVFile() {
-  if (store_.CurrentFile.empty()) {
-    window_.StatusLine()->setText(kNoInputFile);
-    return;
-  }
+  if (!HasInputFile(store_, window_.StatusLine())) return;
   std::array<std::string, kChannelCount> captions;
   for (int j = 0; j < kChannelCount; ++j) captions[j] = Bytes(window_.Panel()->Option(j)->text());
   Write("csv", TableExport(store_, captions, DecimalSeparator()));
@@ -56,19 +49,12 @@ void ExportCommands::WriteCSVFile() {
 void ExportCommands::Write(const std::string& extension, const std::string& bytes) {
   const std::string output = WithExtension(store_.CurrentFile, extension);
   const QString path = QFile::decodeName(QByteArray::fromStdString(output));
-  const QString caption = Latin1(kProgramName);
-  // An input chosen under "All Files" may carry the output's own name.
-  if (output == store_.CurrentFile) {
-    messages_.Show(
-        &window_, caption,
-        QStringLiteral("%1 is the input file; it is not replaced by its own export.").arg(path),
-        MessageIcon::Warning);
+  if (WouldReplaceInput(store_, output, QStringLiteral("its own export"), messages_, &window_))
     return;
-  }
   const QString failure = WriteWholeFile(path, bytes);
   if (!failure.isEmpty()) {
-    messages_.Show(&window_, caption, QStringLiteral("Cannot write %1: %2").arg(path, failure),
-                   MessageIcon::Warning);
+    messages_.Show(&window_, Latin1(kProgramName),
+                   QStringLiteral("Cannot write %1: %2").arg(path, failure), MessageIcon::Warning);
     return;
   }
   window_.StatusLine()->setText(path + QStringLiteral(" has been written"));

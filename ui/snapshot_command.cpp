@@ -5,6 +5,7 @@
 #include <QImageWriter>
 
 #include "main_window.h"
+#include "output_checks.h"
 #include "output_name.h"
 #include "program_info.h"
 #include "widget_look.h"
@@ -22,22 +23,12 @@ SnapshotCommand::SnapshotCommand(Store& store, MainWindow& window, Messages& mes
 
 void SnapshotCommand::Command1_Click() {
   // Without an input file the picture would have no name.
-  if (store_.CurrentFile.empty()) {
-    window_.StatusLine()->setText(QStringLiteral("no input file"));
-    return;
-  }
+  if (!HasInputFile(store_, window_.StatusLine())) return;
   // ImagePath is used as it stands, so it must end in "/" to name a folder.
   const std::string bitmap =
       store_.ImagePath + WithExtension(FileNamePart(store_.CurrentFile), "bmp");
   const QString path = QFile::decodeName(QByteArray::fromStdString(bitmap));
-  const QString caption = Latin1(kProgramName);
-  if (bitmap == store_.CurrentFile) {
-    messages_.Show(
-        &window_, caption,
-        QStringLiteral("%1 is the input file; it is not replaced by a picture.").arg(path),
-        MessageIcon::Warning);
-    return;
-  }
+  if (WouldReplaceInput(store_, bitmap, QStringLiteral("a picture"), messages_, &window_)) return;
 
   QWidget* check = window_.BarsCheck();
   QWidget* button = window_.SnapshotButton();
@@ -53,7 +44,7 @@ void SnapshotCommand::Command1_Click() {
   check->show();
   button->show();
   if (!saved) {
-    messages_.Show(&window_, caption,
+    messages_.Show(&window_, Latin1(kProgramName),
                    QStringLiteral("Cannot save %1: %2").arg(path, writer.errorString()),
                    MessageIcon::Warning);
     return;
