@@ -17,6 +17,8 @@ constexpr int kTelemetryTextStart = 10;  // FrameBuf index of the first text cha
 constexpr int kTrailingBytes = 4;
 constexpr std::size_t kRxTimeChars = 19;
 constexpr int kBinaryTimestampFrame = 9;  // command byte and 8 bytes of milliseconds
+// 9999-12-31 23:59:59.999: later times do not fit the 19 characters of a reception time.
+constexpr std::uint64_t kLastBinaryMilliseconds = 253402300799999;
 
 std::string_view FrameText(const Store& store, int first, int last) {
   if (last < first) return {};
@@ -53,7 +55,7 @@ std::string UtcTextFromMilliseconds(std::uint64_t milliseconds) {
   return text;
 }
 
-// A number beyond the range of a double, read or scaled, leaves the field as it was.
+// A number beyond the range of a double, read or scaled, leaves the field at 0.
 void StoreNumber(double& field, std::string_view text, double scale = 1.0) {
   const auto number = LeadingNumber(text);
   if (number && std::isfinite(*number * scale)) field = *number * scale;
@@ -66,8 +68,10 @@ void DecodeTimestampFrame(Store& store) {
     std::uint64_t milliseconds = 0;
     for (int i = 2; i <= kBinaryTimestampFrame; ++i)
       milliseconds = milliseconds << 8 | store.FrameBuf[i];
-    store.CurrentRxTime = UtcTextFromMilliseconds(milliseconds);
-    return;
+    if (milliseconds <= kLastBinaryMilliseconds) {
+      store.CurrentRxTime = UtcTextFromMilliseconds(milliseconds);
+      return;
+    }
   }
   store.CurrentRxTime = std::string(FrameText(store, 2, store.FrameLen).substr(0, kRxTimeChars));
 }
@@ -87,10 +91,14 @@ void DecodeTelemetryFrame(Store& store, LoadListener& listener) {
     return;
   }
   ++store.TlmCount;
+  // The slot is cleared first, so a record never carries a value of an
+  // earlier frame; the buffers of its texts are kept for the next one.
   TlmRecord& slot = store.Slot(store.TlmCount);
-  slot.RxTime = store.CurrentRxTime;
+  slot.RxTime.assign(store.CurrentRxTime);
+  slot.SatId.clear();
+  slot.Values.fill(0);
 
-  // Fields 0 to 8; a field the text lacks leaves its slot field as it was.
+  // Fields 0 to 8; a field the text lacks leaves 0.
   std::string_view fields[kChannelCount];
   int fieldCount = 0;
   for (std::size_t start = 0; fieldCount < kChannelCount; ++fieldCount) {

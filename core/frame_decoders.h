@@ -9,11 +9,13 @@ namespace orvinel {
 
 // Makes the frame's text (at most 19 characters) the reception time in force.
 // A 9-byte frame whose first byte after the command is NUL carries the time as
-// big-endian milliseconds since 1970 instead, as gr-satellites writes it.
+// big-endian milliseconds since 1970 instead, as gr-satellites writes it; one
+// after the year 9999 is read as text.
 void DecodeTimestampFrame(Store& store);
 
 // Takes a satellite frame of 90 to 99 bytes: logs its telemetry text and
-// appends a record filled from the text's comma-separated fields.
+// appends a record filled from the text's comma-separated fields. The slot is
+// cleared first: a field the text lacks, or cannot give, is 0.
 void DecodeTelemetryFrame(Store& store, LoadListener& listener);
 
 }  // namespace orvinel

@@ -73,13 +73,14 @@ ReadResult ReadHexDumpLog(Store& store, LoadListener& listener, const std::strin
   listener.ShowHourglass();
   const FileBytes file = ReadWholeFile(path);
 
-  // Lines end at LF alone; a CR stays at the end of its line. The text after
-  // the last LF is the last line.
+  // Lines end at LF; a CR before the LF belongs to no line, so CR LF logs read
+  // like LF logs. The text after the last LF is the last line.
   const std::string_view text = file.bytes;
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t lf = text.find('\n', start);
-    const std::string_view line =
+    std::string_view line =
         text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     if (line.find(kLengthMarker) != std::string_view::npos) ApplyLengthLine(store, line);
     if (StartsWith(line, "20") && line.size() > kTimeColonColumn && line[kTimeColonColumn] == ':')

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DecodeTelemetry, MissingFieldKeepsTheSlotWhileEmptyFieldGivesZero) {
+TEST_F(DecodeTelemetry, ARecordNeverCarriesValuesOfAnEarlierFrame) {
+  store.CurrentRxTime = "2018-11-05 08:34:56";
   Decode(SatelliteFrame(kWorkedText));
   store.TlmCount = 0;  // a new batch: slot 1 still holds the record above
   // Six fields, the sixth (field 5) empty; padded inside field 0 to a valid length.
@@ -131,9 +132,18 @@ TEST_F(DecodeTelemetry, MissingFieldKeepsTheSlotWhileEmptyFieldGivesZero) {
   EXPECT_EQ(slot.Value(1), 5);
   EXPECT_EQ(slot.Value(4), 1000);
   EXPECT_EQ(slot.Value(5), 0);
-  EXPECT_EQ(slot.Value(6), 23.5);
-  EXPECT_EQ(slot.Value(7), 21.25);
-  EXPECT_EQ(slot.Value(8), 1);
+  EXPECT_EQ(slot.Value(6), 0);
+  EXPECT_EQ(slot.Value(7), 0);
+  EXPECT_EQ(slot.Value(8), 0);
+
+  // A value that cannot be read or scaled leaves 0, not the earlier record's value.
+  store.TlmCount = 0;
+  Decode(SatelliteFrame(kWorkedText));
+  store.TlmCount = 0;
+  Decode(SatelliteFrameOfLength("TY-7,UTC 1e999,UP 1,8V,1e307A,0.1A,OBC 2C,EPS 2C,1", 95));
+  EXPECT_EQ(store.Slot(1).Value(1), 0);
+  EXPECT_EQ(store.Slot(1).Value(4), 0);
+  EXPECT_EQ(store.Slot(1).Value(5), 100);
 }
 
 TEST_F(DecodeTelemetry, AFullTableLogsAndCountsButStoresNothing) {
@@ -158,7 +168,7 @@ TEST_F(DecodeTelemetry, HighBytesStayOneCharacterEach) {
 struct TimestampCase {
   const char* name;
   std::string frame;
-  const char* expected;
+  std::string expected;
 };
 
 std::ostream& operator<<(std::ostream& out, const TimestampCase& c) {
@@ -198,6 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "1970-01-01 00:00:00"},
         TimestampCase{"BinaryLeapDay", std::string("\x09\x00\x00\x01\x8D\xF7\x4F\x80\x18", 9),
                       "2024-02-29 23:59:59"},
+        // 253402300799999 ms = 0x0000E677D21FDBFF: the last millisecond of 9999.
+        TimestampCase{"BinaryLastOfYear9999",
+                      std::string("\x09\x00\x00\xE6\x77\xD2\x1F\xDB\xFF", 9),
+                      "9999-12-31 23:59:59"},
+        // One millisecond later no longer fits 19 characters: the text rule applies.
+        TimestampCase{"BinaryAfterYear9999", std::string("\x09\x00\x00\xE6\x77\xD2\x1F\xDC\x00", 9),
+                      std::string("\x00\x00\xE6\x77\xD2\x1F\xDC\x00", 8)},
         TimestampCase{"NineBytesOfText",
                       "\x09"
                       "20181105",

@@ -90,9 +90,12 @@ TEST_F(ReadHexDump, CrLfReadsLikeLf) {
   EXPECT_EQ(store.FrameLen, 90);
 }
 
-TEST_F(ReadHexDump, AShortTimeLineKeepsItsCarriageReturn) {
+TEST_F(ReadHexDump, TheCarriageReturnBeforeALineFeedIsPartOfNoLine) {
   Read("2018-11-05 08:3\r\n");
-  EXPECT_EQ(store.CurrentRxTime, "2018-11-05 08:3\r");
+  EXPECT_EQ(store.CurrentRxTime, "2018-11-05 08:3");
+  Read("2018-11-05 08:5\r\npdu_length = 90\r\n*********************************\r\n");
+  ASSERT_EQ(store.TlmCount, 1);
+  EXPECT_EQ(store.Slot(1).RxTime, "2018-11-05 08:5");
 }
 
 struct RowCase {

@@ -1,7 +1,10 @@
 #include "kiss_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -182,6 +185,50 @@ TEST_F(ReadKiss, AFileThatCannotBeReadReportsWhy) {
   EXPECT_NE(result.failure.find("directory"), std::string::npos) << result.failure;
   EXPECT_TRUE(listener.calls.empty());
 }
+
+struct SpecialFileCase {
+  const char* name;
+  std::function<std::string(const TempDir&)> make;  // gives the path
+  const char* reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const SpecialFileCase& c) {
+  return out << c.name;
+}
+
+class SpecialFiles : public ::testing::TestWithParam<SpecialFileCase> {};
+
+// None of these may block, abort or exhaust memory: each is refused with a reason.
+TEST_P(SpecialFiles, AreRefusedWithAReason) {
+  TempDir dir;
+  Store store;
+  RecordingListener listener;
+  store.CurrentFile = GetParam().make(dir);
+  const ReadResult result = ReadKissFile(store, listener);
+  EXPECT_EQ(result.failure, GetParam().reason);
+  EXPECT_TRUE(listener.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpecialFiles,
+    ::testing::Values(SpecialFileCase{"NamedPipeWithoutWriter",
+                                      [](const TempDir& dir) {
+                                        const std::string path = dir.Path("pipe.kss");
+                                        ::mkfifo(path.c_str(), 0600);
+                                        return path;
+                                      },
+                                      "not a regular file"},
+                      SpecialFileCase{"EndlessDevice", [](const TempDir&) { return "/dev/zero"; },
+                                      "not a regular file"},
+                      SpecialFileCase{"SparseFileBeyondMemory",
+                                      [](const TempDir& dir) {
+                                        const std::string path = dir.Write("sparse.kss", "");
+                                        // 8 TiB of holes: no disk space, more than any memory.
+                                        ::truncate(path.c_str(), off_t{8} << 40);
+                                        return path;
+                                      },
+                                      "too large to be read into memory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadKiss, ReportsFramesThatDoNotFit) {
   const ReadResult result =
