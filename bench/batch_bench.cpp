@@ -23,7 +23,9 @@ class ChosenFolder : public FileDialog {
   explicit ChosenFolder(QStringList names, QString folder)
       : names_(std::move(names)), folder_(std::move(folder)) {}
   FileChoice ChooseFiles(QWidget*, const QList<FileFilter>&) override {
-    return ChoiceFor(folder_, names_);
+    QStringList paths;
+    for (const QString& name : names_) paths << QDir(folder_).filePath(name);
+    return ChoiceFor(paths);
   }
 
  private:

@@ -36,7 +36,9 @@ bool Draw(const Store& store, ChartComponent& chart, int channel, bool bars, cha
   if (!chart.SetPenWidth(bars ? 1.0f : 30.0f)) return false;
 
   if (!chart.SetRowCount(static_cast<std::int16_t>(count))) return false;
-  if (channel < 1 || channel >= kChannelCount) return true;  // Sat ID is text: no values
+  // Sat ID is text and has no values; the chart is emptied rather than left
+  // showing another channel's values under its caption.
+  if (channel < 1 || channel >= kChannelCount) return chart.SetRowCount(0);
   for (int row = 1; row <= count; ++row) {
     const TlmRecord& record = store.Slot(row);
     if (!chart.SetRow(static_cast<std::int16_t>(row)) || !chart.SetColumn(1) ||

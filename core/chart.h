@@ -32,6 +32,7 @@ class ChartComponent {
 // Plots `channel` over records 1 to TlmCount: bars when `bars`, else a line,
 // each row labelled with its reception time of day. Above 100 records a tick
 // and a label stand at every n-th record, n = TlmCount / 50 rounded half-even.
+// Channel 0 (Sat ID) has no values: its drawing ends with no rows.
 void DrawChart(const Store& store, ChartComponent& chart, int channel, bool bars,
                char decimalSeparator);
 

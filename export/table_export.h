@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "store.h"
 
@@ -12,5 +13,15 @@ namespace orvinel {
 // ends in CR LF. Numbers carry the given decimal separator.
 std::string TableExport(const Store& store, const std::array<std::string, kChannelCount>& captions,
                         char decimalSeparator);
+
+// The header line, CR LF included.
+std::string TableHeader(const std::array<std::string, kChannelCount>& captions);
+
+// Appends one record's line, CR LF included.
+void AppendTableRow(std::string& table, const TlmRecord& record, char decimalSeparator);
+
+// A text field as it stands, or in double quotes with inner quotes doubled
+// (RFC 4180) when it holds ";", CR, LF or a quote that would break its row.
+void AppendCsvField(std::string& line, std::string_view text);
 
 }  // namespace orvinel

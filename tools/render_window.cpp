@@ -16,9 +16,9 @@ class ChosenFiles : public orvinel::FileDialog {
  public:
   explicit ChosenFiles(QStringList paths) : paths_(std::move(paths)) {}
   orvinel::FileChoice ChooseFiles(QWidget*, const QList<orvinel::FileFilter>&) override {
-    QStringList names;
-    for (const QString& path : paths_) names << QFileInfo(path).fileName();
-    return orvinel::ChoiceFor(QFileInfo(paths_.first()).absolutePath(), names);
+    QStringList paths;
+    for (const QString& path : paths_) paths << QFileInfo(path).absoluteFilePath();
+    return orvinel::ChoiceFor(paths);
   }
 
  private:

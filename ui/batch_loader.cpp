@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <exception>
+#include <new>
 
 #include "hex_dump_reader.h"
 #include "kiss_reader.h"
@@ -57,11 +59,26 @@ void BatchLoader::FillList(const QString& fileName) {
   for (qsizetype k = 1; k < pieces.size(); ++k) list_.AddSorted(pieces[0] + u'/' + pieces[k]);
 }
 
+ReadResult BatchLoader::ReadOne(InputKind kind) {
+  // Nothing in a batch may end the program: what a reader throws fails its file.
+  try {
+    return kind == InputKind::Kiss ? ReadKissFile(store_, window_)
+                                   : ReadHexDumpLog(store_, window_, store_.CurrentFile);
+  } catch (const std::bad_alloc&) {
+    return {"not enough memory to read it", 0};
+  } catch (const std::exception& error) {
+    return {error.what(), 0};
+  }
+}
+
 void BatchLoader::ReadBatch(InputKind kind) {
   running_ = true;
   stopRequested_ = false;
+  window_.SetOpenCommandsEnabled(false);
   QStringList failures;
   qint64 oversizeFrames = 0;
+  // The exports go beside the last file that was read, never beside one that failed.
+  std::string lastRead;
   const int count = list_.count();
   for (int k = 0; k < count; ++k) {
     const QString path = list_.Entry(k);
@@ -70,13 +87,17 @@ void BatchLoader::ReadBatch(InputKind kind) {
     QCoreApplication::processEvents();  // repaint before the file is read
     if (stopRequested_) break;
 
-    const ReadResult result = kind == InputKind::Kiss
-                                  ? ReadKissFile(store_, window_)
-                                  : ReadHexDumpLog(store_, window_, store_.CurrentFile);
-    if (!result.ok())
+    const ReadResult result = ReadOne(kind);
+    if (result.ok()) {
+      lastRead = store_.CurrentFile;
+    } else {
       failures << path + QStringLiteral(": ") + QString::fromLocal8Bit(result.failure.c_str());
+      store_.CurrentFile = lastRead;
+      window_.StatusLine()->setText(QFile::decodeName(QByteArray::fromStdString(lastRead)));
+    }
     oversizeFrames += result.oversizeFrames;
   }
+  window_.SetOpenCommandsEnabled(true);
   running_ = false;
   if (!stopRequested_) ReportProblems(failures, oversizeFrames);
 }
@@ -85,12 +106,18 @@ void BatchLoader::ReportProblems(const QStringList& failures, qint64 oversizeFra
   QStringList parts;
   if (!failures.isEmpty())
     parts << QStringLiteral("These files could not be read:\n") + failures.join(u'\n');
-  if (store_.FramesNotStored > 0)
+  if (store_.FramesNotStored == 1)
+    parts << QStringLiteral(
+                 "1 telemetry frame did not fit into the table of %1 records and was not kept.")
+                 .arg(kTableSlots);
+  else if (store_.FramesNotStored > 1)
     parts << QStringLiteral(
                  "%1 telemetry frames did not fit into the table of %2 records and were not kept.")
                  .arg(store_.FramesNotStored)
                  .arg(kTableSlots);
-  if (oversizeFrames > 0)
+  if (oversizeFrames == 1)
+    parts << QStringLiteral("1 frame longer than %1 bytes was skipped.").arg(kFrameBufSize - 1);
+  else if (oversizeFrames > 1)
     parts << QStringLiteral("%1 frames longer than %2 bytes were skipped.")
                  .arg(oversizeFrames)
                  .arg(kFrameBufSize - 1);

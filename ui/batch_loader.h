@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "file_dialog.h"
+#include "kiss_reader.h"
 #include "messages.h"
 #include "store.h"
 
@@ -30,6 +31,7 @@ class BatchLoader {
  private:
   void FillList(const QString& fileName);
   void ReadBatch(InputKind kind);
+  ReadResult ReadOne(InputKind kind);
   void ReportProblems(const QStringList& failures, qint64 oversizeFrames);
 
   Store& store_;

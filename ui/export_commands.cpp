@@ -1,10 +1,10 @@
 #include "export_commands.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "main_window.h"
 #include "output_checks.h"
+#include "output_file.h"
 #include "output_name.h"
 #include "program_info.h"
 #include "record_report.h"
@@ -27,6 +27,11 @@ ExportCommands::ExportCommands(Store& store, MainWindow& window, Messages& messa
 
 void ExportCommands::WriteTLMFile() {
   if (!HasInputFile(store_, window_.StatusLine())) return;
+  if (!window_.RecordOnDisplay()) {
+    messages_.Show(&window_, Latin1(kProgramName), QStringLiteral("There is no record to write."),
+                   MessageIcon::Information);
+    return;
+  }
   // The report shows what the panel shows, not what the table holds.
   const ChannelPanel& panel = *window_.Panel();
   PanelTexts texts;
@@ -51,29 +56,12 @@ void ExportCommands::Write(const std::string& extension, const std::string& byte
   const QString path = QFile::decodeName(QByteArray::fromStdString(output));
   if (WouldReplaceInput(store_, output, QStringLiteral("its own export"), messages_, &window_))
     return;
-  const QString failure = WriteWholeFile(path, bytes);
-  if (!failure.isEmpty()) {
-    messages_.Show(&window_, Latin1(kProgramName),
-                   QStringLiteral("Cannot write %1: %2").arg(path, failure), MessageIcon::Warning);
+  const WriteOutcome outcome = WriteWholeFile(output, bytes);
+  if (!outcome.ok()) {
+    ShowWriteFailure(messages_, &window_, path, outcome);
     return;
   }
   window_.StatusLine()->setText(path + QStringLiteral(" has been written"));
-}
-
-QString WriteWholeFile(const QString& path, const std::string& bytes) {
-  QSaveFile file(path);
-  // A writable file in a read-only folder cannot be swapped; it is then
-  // written in place.
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
-  }
-  if (!file.commit()) return file.errorString();
-  return {};
 }
 
 }  // namespace orvinel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <string>
 
 #include "messages.h"
@@ -27,9 +26,5 @@ class ExportCommands {
   MainWindow& window_;
   Messages& messages_;
 };
-
-// Writes bytes to path so that an older file of that name stays intact until
-// the new one is complete; returns the reason when it fails, else empty.
-QString WriteWholeFile(const QString& path, const std::string& bytes);
 
 }  // namespace orvinel

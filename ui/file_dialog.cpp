@@ -4,54 +4,68 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QRegularExpression>
-#include <QSortFilterProxyModel>
+#include <QLineEdit>
 
 namespace orvinel {
 namespace {
 
-// Filters the dialog's view by the patterns of the chosen filter, in any case.
-// Qt's own name filter is case-sensitive on Linux and reads "*.*" as "names
-// with a dot", so it is left to match everything and this proxy decides.
-class PatternProxy : public QSortFilterProxyModel {
- public:
-  void SetPatterns(const QStringList& patterns) {
-    patterns_ = patterns;
-    invalidateFilter();
-  }
+// Qt's model reads "*.*" as "names with a dot"; the classic dialog meant
+// every file by it.
+QStringList ModelPatterns(const QStringList& patterns) {
+  QStringList result;
+  for (const QString& pattern : patterns)
+    result << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+  return result;
+}
 
- protected:
-  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (!files) return true;
-    const QModelIndex index = files->index(row, 0, parent);
-    return files->isDir(index) || MatchesFilter(files->fileName(index), patterns_);
-  }
+QString WithHome(const QString& name) {
+  if (name == u'~') return QDir::homePath();
+  if (name.startsWith(QLatin1String("~/"))) return QDir::homePath() + name.mid(1);
+  return name;
+}
 
- private:
-  QStringList patterns_;
-};
+// The names typed into the file-name field: each in double quotes, or the
+// whole text as one name; a relative name lies in the dialog's folder.
+QStringList TypedPaths(const QString& text, const QDir& folder) {
+  QStringList names;
+  if (!text.contains(u'"')) {
+    names << text;
+  } else {
+    const QStringList pieces = text.split(u'"');
+    for (qsizetype k = 1; k < pieces.size(); k += 2) names << pieces[k];
+  }
+  QStringList paths;
+  for (const QString& name : names)
+    if (!name.isEmpty()) paths << QDir::cleanPath(folder.absoluteFilePath(WithHome(name)));
+  paths.removeDuplicates();
+  return paths;
+}
+
+// The deepest folder that holds every path.
+QString CommonFolder(const QStringList& paths) {
+  QStringList common = QFileInfo(paths[0]).absolutePath().split(u'/');
+  for (const QString& path : paths) {
+    const QStringList parts = QFileInfo(path).absolutePath().split(u'/');
+    qsizetype same = 0;
+    while (same < common.size() && same < parts.size() && common[same] == parts[same]) ++same;
+    common.resize(same);
+  }
+  const QString folder = common.join(u'/');
+  return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
 
 }  // namespace
 
-bool MatchesFilter(const QString& fileName, const QStringList& patterns) {
-  for (const QString& pattern : patterns) {
-    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
-    const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern),
-                                      QRegularExpression::CaseInsensitiveOption);
-    if (wildcard.match(fileName).hasMatch()) return true;
-  }
-  return false;
-}
-
-FileChoice ChoiceFor(const QString& folder, const QStringList& names) {
-  if (names.isEmpty()) return {FileChoice::Outcome::Cancelled, {}};
+FileChoice ChoiceFor(const QStringList& paths) {
+  if (paths.isEmpty()) return {FileChoice::Outcome::Cancelled, {}};
   QString fileName;
-  if (names.size() == 1) {
-    fileName = QDir(folder).filePath(names[0]);
+  if (paths.size() == 1) {
+    fileName = paths[0];
   } else {
+    const QString folder = CommonFolder(paths);
     fileName = folder;
-    for (const QString& name : names) fileName += QChar(u'\0') + name;
+    for (const QString& path : paths)
+      fileName += QChar(u'\0') + QDir(folder).relativeFilePath(path);
   }
   if (fileName.size() > kNameRoom) return {FileChoice::Outcome::TooMany, {}};
   return {FileChoice::Outcome::Chosen, fileName};
@@ -59,34 +73,35 @@ FileChoice ChoiceFor(const QString& folder, const QStringList& names) {
 
 FileChoice QtFileDialog::ChooseFiles(QWidget* parent, const QList<FileFilter>& filters) {
   QFileDialog dialog(parent);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);  // the proxy needs Qt's own dialog
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // its own model is filtered below
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   QStringList descriptions;
   for (const FileFilter& filter : filters) descriptions << filter.description;
   dialog.setNameFilters(descriptions);
 
-  auto* proxy = new PatternProxy;  // the dialog takes ownership
-  dialog.setProxyModel(proxy);
+  // Qt applies the chosen filter's patterns to its model, case-sensitively
+  // on Linux; the model is then given the filter's patterns in any case.
   auto* files = dialog.findChild<QFileSystemModel*>();
-  // Qt applies the chosen filter to its model first; it is then lifted, and
-  // the proxy filters by the chosen filter's patterns instead.
-  const auto useFilter = [&filters, proxy, files](qsizetype k) {
-    if (files) files->setNameFilters({});
-    if (k >= 0 && k < filters.size()) proxy->SetPatterns(filters[k].patterns);
+  const auto useFilter = [&filters, files](qsizetype k) {
+    if (!files || k < 0 || k >= filters.size()) return;
+    files->setFilter(files->filter() & ~QDir::CaseSensitive);
+    files->setNameFilters(ModelPatterns(filters[k].patterns));
   };
   useFilter(0);
   QObject::connect(
-      &dialog, &QFileDialog::filterSelected, proxy,
+      &dialog, &QFileDialog::filterSelected, &dialog,
       [&descriptions, useFilter](const QString& text) { useFilter(descriptions.indexOf(text)); });
   if (dialog.exec() != QDialog::Accepted) return {FileChoice::Outcome::Cancelled, {}};
 
-  const QStringList paths = dialog.selectedFiles();
-  if (paths.isEmpty()) return {FileChoice::Outcome::Cancelled, {}};
-  const QString folder = QFileInfo(paths[0]).absolutePath();
-  QStringList names;
-  for (const QString& path : paths) names << QFileInfo(path).fileName();
-  return ChoiceFor(folder, names);
+  // The file-name field is what the user chose: clicks fill it with the
+  // selected names, and typed names stand in it as typed. The dialog's own
+  // selection, which it builds while the names are typed, can miss some.
+  const auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  const QStringList paths = typed && !typed->text().trimmed().isEmpty()
+                                ? TypedPaths(typed->text(), dialog.directory())
+                                : dialog.selectedFiles();
+  return ChoiceFor(paths);
 }
 
 }  // namespace orvinel

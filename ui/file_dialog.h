@@ -32,14 +32,13 @@ class FileDialog {
   virtual FileChoice ChooseFiles(QWidget* parent, const QList<FileFilter>& filters) = 0;
 };
 
-// A file name matches a pattern whatever the case of either; "*.*" matches
-// every name, names without a dot included.
-bool MatchesFilter(const QString& fileName, const QStringList& patterns);
+// Full paths of chosen files in the classic form: one path as it stands;
+// several as the deepest folder that holds them all, then each path below it.
+// TooMany when that does not fit the name room.
+FileChoice ChoiceFor(const QStringList& paths);
 
-// The chosen files in the classic form, or nothing when it does not fit the room.
-FileChoice ChoiceFor(const QString& folder, const QStringList& names);
-
-// The dialog on Qt's own file dialog, with the filtering above.
+// The dialog on Qt's own file dialog. Patterns match names in any case and
+// "*.*" matches every name, names without a dot included.
 class QtFileDialog : public FileDialog {
  public:
   FileChoice ChooseFiles(QWidget* parent, const QList<FileFilter>& filters) override;

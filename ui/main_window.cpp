@@ -250,8 +250,19 @@ void MainWindow::HScroll1_Change() {
   ShowRecord(browser_->value());
 }
 
+bool MainWindow::RecordOnDisplay() const {
+  return browser_->value() <= store_.TlmCount;
+}
+
 void MainWindow::ShowRecord(int n) {
   if (!Store::IsSlot(n)) return;
+  if (n > store_.TlmCount) {
+    // A slot beyond the count holds a record of an earlier batch: never shown.
+    for (int i = 0; i < kChannelCount; ++i) panel_->SetValueText(i, QString());
+    label3_->clear();
+    label5_->clear();
+    return;
+  }
   const TlmRecord& record = store_.Slot(n);
   const char separator = DecimalSeparator();
   for (int i = 1; i < kChannelCount; ++i)
@@ -281,6 +292,14 @@ void MainWindow::LoadFinished() {
   Option1_Click(kLoadedChannel);
   panel_->Option(kLoadedChannel)->setChecked(true);
   HScroll1_Change();
+}
+
+void MainWindow::SetOpenCommandsEnabled(bool enabled) {
+  // "Open Text File" is greyed out for good; it only follows the batch when
+  // something has enabled it.
+  if (!enabled) openTextWasEnabled_ = openText_->isEnabled();
+  openKiss_->setEnabled(enabled);
+  openText_->setEnabled(enabled && openTextWasEnabled_);
 }
 
 void MainWindow::ShowHourglass() {

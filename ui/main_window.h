@@ -49,6 +49,10 @@ class MainWindow : public QMainWindow, public LoadListener {
   void Check1_Click();
   void HScroll1_Change();
   void ShowRecord(int n);
+  // Whether the browser stands on a record of the current batch.
+  bool RecordOnDisplay() const;
+  // The open commands are greyed out while a batch runs.
+  void SetOpenCommandsEnabled(bool enabled);
 
   QWidget* ClientArea() const { return centralWidget(); }
   ChannelPanel* Panel() const { return panel_; }
@@ -86,6 +90,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   QAction* writeCsv_;
   QAction* writeTlm_;
   QAction* info_;
+  bool openTextWasEnabled_ = false;
   QPlainTextEdit* frameLog_;
   ChannelPanel* panel_;
   QLabel* label3_;

@@ -1,11 +1,13 @@
 #include "snapshot_command.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageWriter>
+#include <QImage>
 
 #include "main_window.h"
 #include "output_checks.h"
+#include "output_file.h"
 #include "output_name.h"
 #include "program_info.h"
 #include "widget_look.h"
@@ -14,6 +16,15 @@ namespace orvinel {
 namespace {
 
 const QString kConverter = QStringLiteral("nconvert");
+
+// The picture encoded in memory, so the file is written and checked like the exports.
+std::string ImageBytes(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes.toStdString();
+}
 
 }  // namespace
 
@@ -38,15 +49,12 @@ void SnapshotCommand::Command1_Click() {
   SnapshotSurface& surface = *window_.Surface();
   surface.CopyFrom(window_.ClientArea());
 
-  QImageWriter writer(path, "bmp");
-  const bool saved = writer.write(surface.Image());
-  if (saved) window_.StatusLine()->setText(path + QStringLiteral(" saved"));
+  const WriteOutcome saved = WriteWholeFile(bitmap, ImageBytes(surface.Image(), "bmp"));
+  if (saved.ok()) window_.StatusLine()->setText(path + QStringLiteral(" saved"));
   check->show();
   button->show();
-  if (!saved) {
-    messages_.Show(&window_, Latin1(kProgramName),
-                   QStringLiteral("Cannot save %1: %2").arg(path, writer.errorString()),
-                   MessageIcon::Warning);
+  if (!saved.ok()) {
+    ShowWriteFailure(messages_, &window_, path, saved, QStringLiteral("save"));
     return;
   }
 

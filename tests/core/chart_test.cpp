@@ -81,11 +81,12 @@ TEST(DrawChart, ShortReceptionTimeGivesItsTail) {
   EXPECT_EQ(chart.requests[8], "RowLabel=08:3");
 }
 
-TEST(DrawChart, ChannelZeroSetsTheRowCountOnly) {
+TEST(DrawChart, ChannelZeroLeavesNoRowsOfAnotherChannel) {
   const Store store = StoreWith(3);
   RecordingChart chart;
   DrawChart(store, chart, 0, true, '.');
-  EXPECT_EQ(chart.requests, (Requests{"Begin", "Auto=true", "Type=1", "Pen=1", "Rows=3", "End"}));
+  EXPECT_EQ(chart.requests,
+            (Requests{"Begin", "Auto=true", "Type=1", "Pen=1", "Rows=3", "Rows=0", "End"}));
 }
 
 TEST(DrawChart, NoRecordsSetsZeroRows) {

@@ -1,6 +1,8 @@
 #include "batch_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QTimer>
@@ -162,6 +164,71 @@ TEST_F(BatchTest, FramesBeyondTheTableAreCountedAndTold) {
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_TRUE(messages.shown[0].text.startsWith("200 telemetry frames did not fit"))
       << messages.shown[0].text.toStdString();
+}
+
+TEST_F(BatchTest, PipesDevicesAndHugeFilesAreToldAndTheBatchGoesOn) {
+  Write("a.kss", CaptureOf(5));
+  ::mkfifo(dir.Path("b.kss").c_str(), 0600);  // no writer: opening it must not block
+  ::truncate(Write("c.kss", "").toStdString().c_str(), off_t{8} << 40);  // 8 TiB of holes
+  Write("d.kss", CaptureOf(7));
+  dialog.answers.push_back(Several({"a.kss", "b.kss", "c.kss", "d.kss"}));
+  OpenKiss();
+  EXPECT_EQ(store->TlmCount, 12);
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].text.contains(Folder() + "/b.kss: not a regular file"));
+  EXPECT_TRUE(
+      messages.shown[0].text.contains(Folder() + "/c.kss: too large to be read into memory"))
+      << messages.shown[0].text.toStdString();
+
+  dialog.answers.push_back({FileChoice::Outcome::Chosen, "/dev/zero"});
+  OpenKiss();
+  ASSERT_EQ(messages.shown.size(), 2);
+  EXPECT_TRUE(messages.shown[1].text.contains("/dev/zero: not a regular file"));
+}
+
+TEST_F(BatchTest, ExportsGoBesideTheLastFileThatWasRead) {
+  Write("a.kss", CaptureOf(5));
+  std::filesystem::create_directory(dir.Path("b.kss"));
+  dialog.answers.push_back(Several({"a.kss", "b.kss"}));
+  OpenKiss();
+  EXPECT_EQ(QString::fromStdString(store->CurrentFile), Folder() + "/a.kss");
+  EXPECT_EQ(Status(), Folder() + "/a.kss");
+  window.findChild<QAction*>("WriteCSVFile")->trigger();
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("a.csv")));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("b.csv")));
+
+  // A batch whose only file fails leaves no input file behind.
+  dialog.answers.push_back({FileChoice::Outcome::Chosen, Folder() + "/missing.kss"});
+  OpenKiss();
+  EXPECT_EQ(store->CurrentFile, "");
+  EXPECT_EQ(Status(), "");
+  window.findChild<QAction*>("WriteCSVFile")->trigger();
+  EXPECT_EQ(Status(), "no input file");
+}
+
+TEST_F(BatchTest, OneFrameIsToldInTheSingular) {
+  Write("a.kss", CaptureOf(kTableSlots + 1) + testing::Kiss(std::string(600, 'z')));
+  dialog.answers.push_back(Several({"a.kss"}));
+  OpenKiss();
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].text,
+            "1 telemetry frame did not fit into the table of 1000 records and was not kept.\n\n"
+            "1 frame longer than 512 bytes was skipped.");
+}
+
+TEST_F(BatchTest, OpenCommandsAreGreyedOutWhileABatchRuns) {
+  Write("a.kss", CaptureOf(5));
+  Write("b.kss", CaptureOf(7));
+  auto* openKiss = window.findChild<QAction*>("MnuOpenKISSFile");
+  auto* openText = window.findChild<QAction*>("MenuFileOpen");
+  QList<bool> enabledDuringBatch;
+  QObject::connect(window.StatusLine(), &QLineEdit::textChanged,
+                   [&] { enabledDuringBatch << openKiss->isEnabled() << openText->isEnabled(); });
+  dialog.answers.push_back(Several({"a.kss", "b.kss"}));
+  OpenKiss();
+  EXPECT_EQ(enabledDuringBatch, (QList<bool>{false, false, false, false}));
+  EXPECT_TRUE(openKiss->isEnabled());
+  EXPECT_FALSE(openText->isEnabled());  // greyed out for good
 }
 
 TEST_F(BatchTest, ExitDuringABatchStopsBeforeTheNextFile) {

@@ -12,6 +12,7 @@
 #include "frames.h"
 #include "main_window.h"
 #include "qt_print.h"
+#include "small_filesystem.h"
 #include "temp_dir.h"
 
 namespace orvinel {
@@ -179,11 +180,78 @@ TEST_F(ExportTest, AReadOnlyFolderKeepsTheOlderFileAndLeavesNoOther) {
   EXPECT_FALSE(Status().endsWith("has been written"));
 }
 
-TEST(WriteWholeFile, AMissingFolderFailsWithAReason) {
-  testing::TempDir dir;
-  const QString reason = WriteWholeFile(QString::fromStdString(dir.Path("missing/pass.csv")), "x");
-  EXPECT_FALSE(reason.isEmpty());
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("missing")));
+TEST_F(ExportTest, AFullDiskIsToldAndTheOlderFileStays) {
+  const testing::SmallFilesystem disk;
+  if (!disk.Available()) GTEST_SKIP() << disk.Why();
+  const QString input = QString::fromStdString(disk.Dir().Write("pass.kss", kWorkedCapture));
+  Open({input});
+  disk.Dir().Write("pass.csv", "older table");
+  disk.Dir().Write("pass.tlm", "older report");
+  disk.Fill();
+  Trigger("WriteCSVFile");
+  Trigger("WriteTLMFile");
+  ASSERT_EQ(messages.shown.size(), 2);
+  for (const char* name : {"pass.csv", "pass.tlm"})
+    EXPECT_TRUE(messages.shown.at(name[5] == 'c' ? 0 : 1)
+                    .text.startsWith("Cannot write " +
+                                     QString::fromStdString(disk.Dir().Path(name)) +
+                                     ": No space left on device"));
+  EXPECT_EQ(Status(), input);
+  EXPECT_EQ(ReadAll(disk.Dir().Path("pass.csv")), "older table");
+  EXPECT_EQ(ReadAll(disk.Dir().Path("pass.tlm")), "older report");
+}
+
+TEST_F(ExportTest, AFailedRewriteInPlaceSaysTheOlderFileMayBeDamaged) {
+  const testing::SmallFilesystem disk;
+  if (!disk.Available()) GTEST_SKIP() << disk.Why();
+  // The folder takes no new file from nobody; the table itself is nobody's.
+  const QString input = QString::fromStdString(disk.Dir().Write("pass.kss", kWorkedCapture));
+  Open({input});
+  const std::string table = disk.Dir().Write("pass.csv", "older table");
+  ASSERT_EQ(::chown(table.c_str(), testing::kNobody, testing::kNobody), 0);
+  disk.Fill();
+  {
+    const testing::EffectiveUser nobody(testing::kNobody);
+    ASSERT_TRUE(nobody.Active());
+    store->TlmCount = kTableSlots;  // a table larger than what is left of the disk
+    Trigger("WriteCSVFile");
+  }
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].text.contains("No space left on device"));
+  EXPECT_TRUE(messages.shown[0].text.endsWith("may be damaged."))
+      << messages.shown[0].text.toStdString();
+  EXPECT_EQ(Status(), input);
+}
+
+TEST_F(ExportTest, AnInputThatIsTheTableUnderAnotherNameIsNotReplaced) {
+  // pass.kss is a link to pass.csv: the table would overwrite the capture.
+  Write("pass.csv", kWorkedCapture);
+  std::filesystem::create_symlink(dir.Path("pass.csv"), dir.Path("pass.kss"));
+  Open({QString::fromStdString(dir.Path("pass.kss"))});
+  ASSERT_EQ(store->TlmCount, 1);
+  Trigger("WriteCSVFile");
+  EXPECT_EQ(ReadAll(dir.Path("pass.csv")), kWorkedCapture);
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].text.contains("is the input file"));
+}
+
+TEST_F(ExportTest, WithoutARecordOnDisplayNoReportIsWritten) {
+  Open({Write("pass.kss", kWorkedCapture)});
+  Open({Write("empty.kss", "")});
+  Trigger("WriteTLMFile");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("empty.tlm")));
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].caption, "Orvinel");
+  EXPECT_EQ(messages.shown[0].text, "There is no record to write.");
+  EXPECT_EQ(Status(), QString::fromStdString(dir.Path("empty.kss")));
+}
+
+TEST_F(ExportTest, AReceptionTimeWithSeparatorsStaysInItsColumn) {
+  Open({Write("odd.kss", testing::Kiss(testing::TimestampFrame("08;34\"56\r\n")) +
+                             testing::Kiss(testing::SatelliteFrame(testing::kWorkedText)))});
+  Trigger("WriteCSVFile");
+  EXPECT_EQ(ReadAll(dir.Path("odd.csv")),
+            kHeader + "\"08;34\"\"56\r\n\";1541406896;1234567;8.231;123.4;-45.6;23.5;21.25;1;\r\n");
 }
 
 }  // namespace

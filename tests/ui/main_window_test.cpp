@@ -134,23 +134,49 @@ TEST_F(MainWindowTest, ALaterSmallerLoadMovesTheBrowserAndSaysSo) {
   EXPECT_EQ(Value(2)->text(), "1304");  // record 5 of the second load: beacon 304
 }
 
-TEST_F(MainWindowTest, SlotsAboveTheCountShowWhatTheyStillHold) {
+TEST_F(MainWindowTest, ARecordOfAnEarlierBatchIsNeverShown) {
   Load("ten.kss", CaptureOf(10));
   store->ResetCount();
   Load("three.kss", CaptureOf(3, 500));
+  window->ShowRecord(3);
+  EXPECT_EQ(Value(2)->text(), "1502");
   window->ShowRecord(8);
-  EXPECT_EQ(Value(2)->text(), "1008");
+  for (int k = 0; k < kChannelCount; ++k) EXPECT_EQ(Value(k)->text(), "") << k;
+  EXPECT_EQ(Find<QLabel>("Label3")->text(), "");
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), "");
+  window->ShowRecord(2);
   window->ShowRecord(1001);
   window->ShowRecord(0);
-  EXPECT_EQ(Value(2)->text(), "1008");
+  EXPECT_EQ(Value(2)->text(), "1501");
 }
 
-TEST_F(MainWindowTest, NoRecordsLeaveTheBrowserAtSlotOne) {
+TEST_F(MainWindowTest, ABatchWithoutRecordsShowsNoneOfTheEarlierOnes) {
+  Load("pass.kss", CaptureOf(5));
+  store->ResetCount();
   Load("empty.kss", "");
   EXPECT_EQ(Counter(), "#1 / 0");
   EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 1);
   EXPECT_EQ(Find<QScrollBar>("HScroll1")->minimum(), 1);
-  EXPECT_EQ(Value(3)->text(), "0");  // slot 1 as it started
+  EXPECT_EQ(Value(3)->text(), "");
+  EXPECT_EQ(Value(0)->text(), "");
+  EXPECT_EQ(Find<QLabel>("Label3")->text(), "");
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), "");
+}
+
+TEST_F(MainWindowTest, SatIdEmptiesTheChartInsteadOfKeepingAnotherChannel) {
+  Load("pass.kss", CaptureOf(12));
+  auto* bars = qobject_cast<QBarSeries*>(window->Chart()->ShownSeries());
+  ASSERT_NE(bars, nullptr);
+  EXPECT_EQ(bars->barSets()[0]->count(), 12);
+  Option(0)->click();
+  EXPECT_EQ(FrameCaption(), "Sat ID");
+  EXPECT_EQ(bars->barSets()[0]->count(), 0);
+  Find<QCheckBox>("Check1")->click();
+  auto* line = qobject_cast<QLineSeries*>(window->Chart()->ShownSeries());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->count(), 0);
+  Option(3)->click();
+  EXPECT_EQ(line->count(), 12);
 }
 
 TEST_F(MainWindowTest, DraggingCountsOnlyOnRelease) {

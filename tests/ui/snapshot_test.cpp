@@ -146,6 +146,17 @@ TEST_F(SnapshotTest, TheInputFileIsNeverReplaced) {
   EXPECT_EQ(messages.shown.size(), 1);
 }
 
+TEST_F(SnapshotTest, ThePictureFolderSpelledAnotherWayStillNeverReplacesTheInput) {
+  Start("IMAGE_PATH = " + dir.Root().string() + "/./\n");
+  Load("pass12.bmp");
+  const std::string input = testing::ReadAll(dir.Path("pass12.bmp"));
+  ClickS();
+  EXPECT_EQ(testing::ReadAll(dir.Path("pass12.bmp")), input);
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].text.contains("is the input file"));
+  EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
 TEST_F(SnapshotTest, TheAboutWindowIsOneAndShowsItsTexts) {
   Start("");
   window->MnuInfo_Click();
