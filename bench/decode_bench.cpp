@@ -23,7 +23,9 @@ std::vector<std::string> Frames() {
 
 class StringLog : public LoadListener {
  public:
-  void AppendFrameLog(std::string_view line) override { log.append(line); }
+  void AppendFrameLog(std::string_view rxTime, std::string_view text) override {
+    log.append(rxTime).append(": ").append(text).append("\r\n");
+  }
   void LoadFinished() override {}
   void ShowHourglass() override {}
   std::string log;

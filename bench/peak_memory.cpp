@@ -17,7 +17,7 @@ namespace {
 
 class NullListener : public orvinel::LoadListener {
  public:
-  void AppendFrameLog(std::string_view) override {}
+  void AppendFrameLog(std::string_view, std::string_view) override {}
   void LoadFinished() override {}
   void ShowHourglass() override {}
 };

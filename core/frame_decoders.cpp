@@ -81,10 +81,7 @@ void DecodeTelemetryFrame(Store& store, LoadListener& listener) {
   if (length < kMinTelemetryFrame || length > kMaxTelemetryFrame) return;
   const std::string_view text = FrameText(store, kTelemetryTextStart, length - kTrailingBytes);
 
-  std::string line;
-  line.reserve(store.CurrentRxTime.size() + text.size() + 4);
-  line.append(store.CurrentRxTime).append(": ").append(text).append("\r\n");
-  listener.AppendFrameLog(line);
+  listener.AppendFrameLog(store.CurrentRxTime, text);
 
   if (store.TlmCount >= kTableSlots) {
     ++store.FramesNotStored;

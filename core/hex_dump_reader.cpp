@@ -69,6 +69,19 @@ std::int32_t HexToLong(std::string_view text) {
   return static_cast<std::int32_t>(rounded);
 }
 
+bool IsHexDumpTimeLine(std::string_view line) {
+  return StartsWith(line, "20") && line.size() > kTimeColonColumn && line[kTimeColonColumn] == ':';
+}
+
+bool ApplyHexDumpLine(Store& store, LoadListener& listener, std::string_view line) {
+  if (line.find(kLengthMarker) != std::string_view::npos) ApplyLengthLine(store, line);
+  if (IsHexDumpTimeLine(line)) store.CurrentRxTime.assign(line.substr(0, kRxTimeChars));
+  if (StartsWith(line, "00")) ApplyHexRow(store, line);
+  if (line.find(kClosingRun) == std::string_view::npos) return false;
+  DecodeTelemetryFrame(store, listener);
+  return true;
+}
+
 ReadResult ReadHexDumpLog(Store& store, LoadListener& listener, const std::string& path) {
   listener.ShowHourglass();
   const FileBytes file = ReadWholeFile(path);
@@ -81,13 +94,7 @@ ReadResult ReadHexDumpLog(Store& store, LoadListener& listener, const std::strin
     std::string_view line =
         text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
     if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-    if (line.find(kLengthMarker) != std::string_view::npos) ApplyLengthLine(store, line);
-    if (StartsWith(line, "20") && line.size() > kTimeColonColumn && line[kTimeColonColumn] == ':')
-      store.CurrentRxTime = std::string(line.substr(0, kRxTimeChars));
-    if (StartsWith(line, "00")) ApplyHexRow(store, line);
-    if (line.find(kClosingRun) != std::string_view::npos) DecodeTelemetryFrame(store, listener);
-
+    ApplyHexDumpLine(store, listener, line);
     if (lf == std::string_view::npos) break;
     start = lf + 1;
   }

@@ -9,8 +9,10 @@ namespace orvinel {
 class LoadListener {
  public:
   virtual ~LoadListener() = default;
-  // One whole line, CR LF included, for the end of the frame log.
-  virtual void AppendFrameLog(std::string_view line) = 0;
+  // One line for the end of the frame log: the reception time, ": ", the
+  // telemetry text and CR LF. Handed over in parts, so that a listener that
+  // keeps no log costs nothing.
+  virtual void AppendFrameLog(std::string_view rxTime, std::string_view text) = 0;
   virtual void LoadFinished() = 0;
   virtual void ShowHourglass() = 0;
 };

@@ -273,10 +273,11 @@ void MainWindow::ShowRecord(int n) {
   label5_->setText(date ? DateTimeText(*date) : QString());
 }
 
-void MainWindow::AppendFrameLog(std::string_view line) {
+void MainWindow::AppendFrameLog(std::string_view rxTime, std::string_view text) {
   // Lines wait until the end of the file, then go in as one insertion.
-  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") line.remove_suffix(2);
-  pendingLog_ += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+  pendingLog_ += Latin1(rxTime);
+  pendingLog_ += QLatin1String(": ");
+  pendingLog_ += Latin1(text);
   pendingLog_ += u'\n';
 }
 

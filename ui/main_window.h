@@ -40,7 +40,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   ~MainWindow() override;
 
   // LoadListener
-  void AppendFrameLog(std::string_view line) override;
+  void AppendFrameLog(std::string_view rxTime, std::string_view text) override;
   void LoadFinished() override;
   void ShowHourglass() override;
 

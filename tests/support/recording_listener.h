@@ -10,7 +10,9 @@ namespace orvinel::testing {
 
 class RecordingListener : public LoadListener {
  public:
-  void AppendFrameLog(std::string_view line) override { log.emplace_back(line); }
+  void AppendFrameLog(std::string_view rxTime, std::string_view text) override {
+    log.push_back(std::string(rxTime) + ": " + std::string(text) + "\r\n");
+  }
   void LoadFinished() override { calls.emplace_back("LoadFinished"); }
   void ShowHourglass() override { calls.emplace_back("ShowHourglass"); }
 
