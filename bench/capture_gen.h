@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -52,6 +53,49 @@ inline std::string MakeCapture(std::size_t minBytes) {
     AppendKiss(out, SatelliteFrame(random, i));
   }
   return out;
+}
+
+// Large inputs written piece by piece, so their size is not held in memory;
+// each returns the bytes written.
+inline std::size_t WriteKissFile(const std::string& path, std::size_t bytes) {
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937 random(3);
+  std::size_t written = 0;
+  for (int i = 0; written < bytes; ++i) {
+    std::string chunk;
+    AppendKiss(chunk,
+               "\x09"
+               "2026-10-14 08:31:00");
+    AppendKiss(chunk, SatelliteFrame(random, i));
+    out << chunk;
+    written += chunk.size();
+  }
+  return written;
+}
+
+inline std::size_t WriteHexDumpFile(const std::string& path, std::size_t bytes) {
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937 random(3);
+  std::size_t written = 0;
+  for (int i = 0; written < bytes; ++i) {
+    const std::string frame = "\x82\x10" + SatelliteFrame(random, i).substr(1);
+    std::string chunk =
+        "2026-10-14 08:31:00.123\npdu_length = " + std::to_string(frame.size()) + "\n";
+    for (std::size_t offset = 0; offset < frame.size(); offset += 16) {
+      char row[24];
+      std::snprintf(row, sizeof row, "%04zx:", offset);
+      chunk += row;
+      for (std::size_t k = offset; k < offset + 16 && k < frame.size(); ++k) {
+        std::snprintf(row, sizeof row, " %02x", static_cast<unsigned char>(frame[k]));
+        chunk += row;
+      }
+      chunk += '\n';
+    }
+    chunk += "***********************************\n";
+    out << chunk;
+    written += chunk.size();
+  }
+  return written;
 }
 
 }  // namespace orvinel::bench

@@ -1,6 +1,8 @@
-// Cutting and un-escaping a capture against a plain memchr split of the same buffer.
+// Cutting and un-escaping a capture, whole and in blocks, against a plain
+// memchr split of the same buffer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "capture_gen.h"
@@ -44,6 +46,25 @@ void BM_CutKissFrames(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * capture.size());
 }
 BENCHMARK(BM_CutKissFrames)->Unit(benchmark::kMillisecond);
+
+// The streaming deframer as the export tool and the live connection use it:
+// the same bytes in blocks of 1 MiB, an unfinished frame kept across each edge.
+void BM_KissDeframerInBlocks(benchmark::State& state) {
+  const std::string& capture = Capture();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(capture.data());
+  constexpr std::size_t kBlock = 1 << 20;
+  Store store;
+  for (auto _ : state) {
+    KissDeframer deframer;
+    std::size_t frames = 0;
+    for (std::size_t at = 0; at < capture.size(); at += kBlock)
+      deframer.Feed(bytes + at, std::min(kBlock, capture.size() - at), store, [&] { ++frames; });
+    benchmark::DoNotOptimize(frames);
+    benchmark::DoNotOptimize(store.FrameBuf.data());
+  }
+  state.SetBytesProcessed(state.iterations() * capture.size());
+}
+BENCHMARK(BM_KissDeframerInBlocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvinel::bench

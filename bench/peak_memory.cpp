@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "capture_gen.h"
@@ -28,47 +27,6 @@ long PeakKiB() {
   return usage.ru_maxrss;
 }
 
-std::size_t WriteKiss(const std::string& path, std::size_t bytes) {
-  std::ofstream out(path, std::ios::binary);
-  std::mt19937 random(3);
-  std::size_t written = 0;
-  for (int i = 0; written < bytes; ++i) {
-    std::string chunk;
-    orvinel::bench::AppendKiss(chunk,
-                               "\x09"
-                               "2026-10-14 08:31:00");
-    orvinel::bench::AppendKiss(chunk, orvinel::bench::SatelliteFrame(random, i));
-    out << chunk;
-    written += chunk.size();
-  }
-  return written;
-}
-
-std::size_t WriteHex(const std::string& path, std::size_t bytes) {
-  std::ofstream out(path, std::ios::binary);
-  std::mt19937 random(3);
-  std::size_t written = 0;
-  for (int i = 0; written < bytes; ++i) {
-    const std::string frame = "\x82\x10" + orvinel::bench::SatelliteFrame(random, i).substr(1);
-    std::string chunk =
-        "2026-10-14 08:31:00.123\npdu_length = " + std::to_string(frame.size()) + "\n";
-    for (std::size_t offset = 0; offset < frame.size(); offset += 16) {
-      char row[24];
-      std::snprintf(row, sizeof row, "%04zx:", offset);
-      chunk += row;
-      for (std::size_t k = offset; k < offset + 16 && k < frame.size(); ++k) {
-        std::snprintf(row, sizeof row, " %02x", static_cast<unsigned char>(frame[k]));
-        chunk += row;
-      }
-      chunk += '\n';
-    }
-    chunk += "***********************************\n";
-    out << chunk;
-    written += chunk.size();
-  }
-  return written;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +34,8 @@ int main(int argc, char** argv) {
   const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 64;
   const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                            (hex ? "/orvinel-peak.txt" : "/orvinel-peak.kss");
-  const std::size_t size = hex ? WriteHex(path, megabytes << 20) : WriteKiss(path, megabytes << 20);
+  const std::size_t size = hex ? orvinel::bench::WriteHexDumpFile(path, megabytes << 20)
+                               : orvinel::bench::WriteKissFile(path, megabytes << 20);
 
   orvinel::Store store;
   NullListener listener;

@@ -98,27 +98,27 @@ void DecodeTelemetryFrame(Store& store, LoadListener& listener) {
   // Fields 0 to 8; a field the text lacks leaves 0.
   std::string_view fields[kChannelCount];
   int fieldCount = 0;
-  for (std::size_t start = 0; fieldCount < kChannelCount; ++fieldCount) {
-    const std::size_t comma = text.find(',', start);
-    fields[fieldCount] =
-        text.substr(start, comma == std::string_view::npos ? comma : comma - start);
-    if (comma == std::string_view::npos) {
-      ++fieldCount;
-      break;
+  for (std::size_t start = 0, at = 0;; ++at) {
+    if (at == text.size() || text[at] == ',') {
+      fields[fieldCount++] = text.substr(start, at - start);
+      if (at == text.size() || fieldCount == kChannelCount) break;
+      start = at + 1;
     }
-    start = comma + 1;
   }
 
-  if (fieldCount > 0) slot.SatId = ReplaceAll(fields[0], "TY-7", "TY-4");
-  if (fieldCount > 1) StoreNumber(slot.Value(1), ReplaceAll(fields[1], "UTC ", ""));
-  if (fieldCount > 2) StoreNumber(slot.Value(2), ReplaceAll(fields[2], "UP ", ""));
-  if (fieldCount > 3) StoreNumber(slot.Value(3), ReplaceAll(fields[3], "V", ""));
-  if (fieldCount > 4) StoreNumber(slot.Value(4), ReplaceAll(fields[4], "A", ""), 1000);
-  if (fieldCount > 5) StoreNumber(slot.Value(5), ReplaceAll(fields[5], "A", ""), 1000);
+  // Each step works in buffers on the stack: a field is never longer than the text.
+  char first[kMaxTelemetryFrame];
+  char second[kMaxTelemetryFrame];
+  if (fieldCount > 0) AssignReplaced(slot.SatId, fields[0], "TY-7", "TY-4");
+  if (fieldCount > 1) StoreNumber(slot.Value(1), RemoveAll(fields[1], "UTC ", first));
+  if (fieldCount > 2) StoreNumber(slot.Value(2), RemoveAll(fields[2], "UP ", first));
+  if (fieldCount > 3) StoreNumber(slot.Value(3), RemoveAll(fields[3], "V", first));
+  if (fieldCount > 4) StoreNumber(slot.Value(4), RemoveAll(fields[4], "A", first), 1000);
+  if (fieldCount > 5) StoreNumber(slot.Value(5), RemoveAll(fields[5], "A", first), 1000);
   if (fieldCount > 6)
-    StoreNumber(slot.Value(6), ReplaceAll(ReplaceAll(fields[6], "OBC ", ""), "C", ""));
+    StoreNumber(slot.Value(6), RemoveAll(RemoveAll(fields[6], "OBC ", first), "C", second));
   if (fieldCount > 7)
-    StoreNumber(slot.Value(7), ReplaceAll(ReplaceAll(fields[7], "C", ""), "EPS ", ""));
+    StoreNumber(slot.Value(7), RemoveAll(RemoveAll(fields[7], "C", first), "EPS ", second));
   if (fieldCount > 8) StoreNumber(slot.Value(8), fields[8]);
 }
 

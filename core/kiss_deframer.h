@@ -34,10 +34,11 @@ class KissDeframer {
   bool HasUnfinishedFrame() const { return length_ > 0 || escapePending_; }
 
  private:
-  // A frame whose FEND is in this piece and that started in it: un-escaped
-  // straight into FrameBuf.
+  // A frame whose FEND is in this piece and that started in it, with its
+  // first FESC (or none): un-escaped straight into FrameBuf.
   template <typename OnFrame>
-  void Whole(const std::uint8_t* begin, const std::uint8_t* end, Store& store, OnFrame&& onFrame);
+  void Whole(const std::uint8_t* begin, const std::uint8_t* end, const std::uint8_t* escape,
+             Store& store, OnFrame&& onFrame);
   // Bytes of a frame that began in an earlier piece, or is not finished yet.
   void Keep(const std::uint8_t* begin, const std::uint8_t* end);
   void KeepByte(std::uint8_t byte) {
@@ -57,6 +58,8 @@ template <typename OnFrame>
 void KissDeframer::Feed(const std::uint8_t* data, std::size_t size, Store& store,
                         OnFrame&& onFrame) {
   const std::uint8_t* const end = data + size;
+  // FESC is rare: its next place is looked up once and used for every frame before it.
+  const std::uint8_t* nextEscape = data;
   const std::uint8_t* piece = data;
   while (piece < end) {
     const auto* fend = static_cast<const std::uint8_t*>(
@@ -69,17 +72,21 @@ void KissDeframer::Feed(const std::uint8_t* data, std::size_t size, Store& store
       Keep(piece, fend);
       FinishKept(store, onFrame);
     } else if (fend > piece) {
-      Whole(piece, fend, store, onFrame);
+      if (nextEscape != nullptr && nextEscape < piece)
+        nextEscape = static_cast<const std::uint8_t*>(
+            std::memchr(piece, FESC, static_cast<std::size_t>(end - piece)));
+      Whole(piece, fend, nextEscape != nullptr && nextEscape < fend ? nextEscape : nullptr, store,
+            onFrame);
     }
-    piece = fend + 1;
+    // FENDs in a row carry no frame; most captures put two between frames.
+    for (piece = fend + 1; piece < end && *piece == FEND;) ++piece;
   }
 }
 
 template <typename OnFrame>
-void KissDeframer::Whole(const std::uint8_t* begin, const std::uint8_t* end, Store& store,
-                         OnFrame&& onFrame) {
+void KissDeframer::Whole(const std::uint8_t* begin, const std::uint8_t* end,
+                         const std::uint8_t* escape, Store& store, OnFrame&& onFrame) {
   const std::size_t length = static_cast<std::size_t>(end - begin);
-  const auto* escape = static_cast<const std::uint8_t*>(std::memchr(begin, FESC, length));
   if (escape == nullptr) {
     if (length > static_cast<std::size_t>(kMaxFrameLen)) {
       ++oversize_;

@@ -17,8 +17,19 @@ std::optional<double> LeadingNumber(std::string_view text);
 // decimal separator. Locale-free otherwise.
 std::string NumberText(double value, char decimalSeparator);
 
-// Every occurrence of `from`, scanned left to right and never rescanned,
-// replaced by `to`; case counts.
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+// The same text written to out, which holds kNumberTextRoom characters;
+// gives its length.
+inline constexpr std::size_t kNumberTextRoom = 32;
+std::size_t FormatNumberText(double value, char decimalSeparator, char* out);
+
+// The text with every occurrence of a non-empty `from`, scanned left to
+// right and never rescanned, replaced by `to`; case counts. Written into
+// target, whose buffer is kept.
+void AssignReplaced(std::string& target, std::string_view text, std::string_view from,
+                    std::string_view to);
+
+// The text with every occurrence of a non-empty `what` removed, written to
+// out (room for text.size() characters); gives the result there.
+std::string_view RemoveAll(std::string_view text, std::string_view what, char* out);
 
 }  // namespace orvinel

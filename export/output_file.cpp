@@ -45,6 +45,16 @@ bool OutputFile::Fail(std::string reason) {
 }
 
 bool OutputFile::Open() {
+  // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written as it is:
+  // a file renamed over it would take its place.
+  struct stat existing {};
+  if (::stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    if (S_ISDIR(existing.st_mode)) return Fail(std::strerror(EISDIR));
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) return Fail(std::strerror(errno));
+    special_ = true;
+    return true;
+  }
   temporary_ = path_ + ".XXXXXX";
   fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd_ >= 0) {
@@ -87,11 +97,11 @@ bool OutputFile::Commit() {
   if (fd_ < 0 || !failure_.empty()) return false;
   // A full disk may show itself only when the data reaches it.
   if (!Drain()) return false;
-  if (::fsync(fd_) != 0) return Fail(std::strerror(errno));
+  if (!special_ && ::fsync(fd_) != 0) return Fail(std::strerror(errno));
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return Fail(std::strerror(errno));
-  if (!inPlace_ && ::rename(temporary_.c_str(), path_.c_str()) != 0)
+  if (!inPlace_ && !special_ && ::rename(temporary_.c_str(), path_.c_str()) != 0)
     return Fail(std::strerror(errno));
   committed_ = true;
   return true;

@@ -9,8 +9,9 @@ namespace orvinel {
 // the new one is complete: the bytes go to a temporary file beside it, which
 // is synced, closed and then renamed over it. Where the folder takes no new
 // file but the file itself may be rewritten, it is rewritten in place, and a
-// failure may then have damaged the older file. Every write, sync and close
-// is checked; the first failure sticks and names its reason.
+// failure may then have damaged the older file. A device or a pipe is
+// written directly. Every write, sync and close is checked; the first
+// failure sticks and names its reason.
 class OutputFile {
  public:
   explicit OutputFile(std::string path);
@@ -35,6 +36,7 @@ class OutputFile {
   std::string buffer_;
   int fd_ = -1;
   bool inPlace_ = false;
+  bool special_ = false;  // a device or a pipe, written directly
   bool committed_ = false;
   std::string failure_;
 };

@@ -27,9 +27,16 @@ void AppendTableRow(std::string& table, const TlmRecord& record, char decimalSep
   // The reception time is text from the capture and may hold anything.
   AppendCsvField(table, record.RxTime);
   table += ';';
-  for (int j = 1; j < kChannelCount; ++j)
-    table.append(NumberText(record.Value(j), decimalSeparator)).append(";");
-  table.append("\r\n");
+  // The numbers go together into one buffer and onto the table at once.
+  char line[(kNumberTextRoom + 1) * (kChannelCount - 1) + 2];
+  std::size_t length = 0;
+  for (int j = 1; j < kChannelCount; ++j) {
+    length += FormatNumberText(record.Value(j), decimalSeparator, line + length);
+    line[length++] = ';';
+  }
+  line[length++] = '\r';
+  line[length++] = '\n';
+  table.append(line, length);
 }
 
 std::string TableExport(const Store& store, const std::array<std::string, kChannelCount>& captions,

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace orvinel {
@@ -86,11 +89,83 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{123456789012345, "123456789012345", "123456789012345"},
                       TextCase{1e20, "1e+20", "1e+20"}, TextCase{-2.5e-7, "-2.5e-07", "-2,5e-07"}));
 
-TEST(ReplaceAll, ScansLeftToRightWithoutRescanning) {
-  EXPECT_EQ(ReplaceAll("TY-77", "TY-7", "TY-4"), "TY-47");
-  EXPECT_EQ(ReplaceAll("ty-7", "TY-7", "TY-4"), "ty-7");
-  EXPECT_EQ(ReplaceAll("OOBC BC 1", "OBC ", ""), "OBC 1");
-  EXPECT_EQ(ReplaceAll("CCC", "C", ""), "");
+// The quick ways of reading and writing numbers give exactly what the
+// standard conversions give, over many values of every kind.
+TEST(NumberText, AgreesWithTheStandardConversionEverywhere) {
+  std::mt19937_64 random(99);
+  const auto standard = [](double value) {
+    if (value == 0) return std::string("0");
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return std::string(buffer, result.ptr);
+  };
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int k = 0; k < 1'000'000; ++k) {
+    double value = 0;
+    switch (k % 4) {
+      case 0:  // telemetry: a few decimals, scaled
+        value = std::round(unit(random) * 1e6) / std::pow(10.0, static_cast<int>(random() % 7)) *
+                (random() % 2 ? 1000 : 1);
+        break;
+      case 1:  // any magnitude
+        value = unit(random) * std::pow(10.0, static_cast<int>(random() % 40) - 20);
+        break;
+      case 2:  // any bit pattern that is a finite number
+        do {
+          const std::uint64_t bits = random();
+          std::memcpy(&value, &bits, sizeof value);
+        } while (!std::isfinite(value));
+        break;
+      default:  // near ties of the 15th digit
+        value = (static_cast<double>(random() % 1'000'000'000'000'000) + 0.5) /
+                std::pow(10.0, static_cast<int>(random() % 18));
+    }
+    if (random() % 2) value = -value;
+    ASSERT_EQ(NumberText(value, '.'), standard(value)) << std::hexfloat << value;
+  }
+}
+
+TEST(LeadingNumber, AgreesWithTheStandardConversionEverywhere) {
+  std::mt19937_64 random(7);
+  for (int k = 0; k < 500'000; ++k) {
+    std::string text;
+    if (random() % 4 == 0) text += random() % 2 ? "-" : "+";
+    const int digits = 1 + static_cast<int>(random() % 20);
+    const int point = static_cast<int>(random() % (digits + 2));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 8 == 0) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+    std::string plain = text[0] == '+' ? text.substr(1) : text;
+    double expected = 0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+    const auto read = LeadingNumber(text + "V");
+    ASSERT_TRUE(read.has_value()) << text;
+    ASSERT_EQ(*read, expected) << text;
+    ASSERT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+  }
+}
+
+TEST(RemoveAll, RemovesEveryOccurrenceLeftToRight) {
+  char out[32];
+  EXPECT_EQ(RemoveAll("OOBC BC 1", "OBC ", out), "OBC 1");
+  EXPECT_EQ(RemoveAll("CCC", "C", out), "");
+  EXPECT_EQ(RemoveAll("UTC 1541406896", "UTC ", out), "1541406896");
+  EXPECT_EQ(RemoveAll("none", "x", out), "none");
+}
+
+TEST(AssignReplaced, ScansLeftToRightWithoutRescanning) {
+  std::string target = "an older and longer text";
+  AssignReplaced(target, "TY-77", "TY-7", "TY-4");
+  EXPECT_EQ(target, "TY-47");
+  AssignReplaced(target, "ty-7", "TY-7", "TY-4");
+  EXPECT_EQ(target, "ty-7");
+  AssignReplaced(target, "TY-7TY-7", "TY-7", "TY-4");
+  EXPECT_EQ(target, "TY-4TY-4");
+  AssignReplaced(target, "", "TY-7", "TY-4");
+  EXPECT_EQ(target, "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "small_filesystem.h"
 #include "temp_dir.h"
@@ -71,6 +72,23 @@ TEST(OutputFile, InPlaceWhereOnlyTheFileMayBeRewrittenAndSaysWhenItFailed) {
   const WriteOutcome outcome = WriteWholeFile(path, std::string(20000, 'n'));
   EXPECT_EQ(outcome.failure, "No space left on device");
   EXPECT_TRUE(outcome.olderFileMayBeDamaged);
+}
+
+TEST(OutputFile, ADeviceOrAPipeIsWrittenAsItIsNeverReplaced) {
+  ASSERT_TRUE(WriteWholeFile("/dev/null", "gone").ok());
+  struct stat info {};
+  ASSERT_EQ(::stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+
+  TempDir dir;
+  const std::string pipe = dir.Path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = ReadAll(pipe); });
+  EXPECT_TRUE(WriteWholeFile(pipe, "through the pipe").ok());
+  reader.join();
+  EXPECT_EQ(read, "through the pipe");
+  EXPECT_EQ(WriteWholeFile(dir.Root().string(), "x").failure, "Is a directory");
 }
 
 TEST(SameFile, ComparesFilesNotSpellings) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+#include "command_line.h"
+#include "progress.h"
+#include "record_output.h"
+#include "store.h"
+
+namespace orvinel::cli {
+
+struct ConversionSummary {
+  int filesRead = 0;
+  int filesFailed = 0;
+  std::int64_t records = 0;
+  std::int64_t oversizeFrames = 0;
+  bool outputFailed = false;
+  bool interrupted = false;
+};
+
+// Reads the files one after another into one store, as a batch of the
+// window does (the reception time carries from file to file), and writes
+// each telemetry record as soon as it is decoded; its slot is then used
+// again, so there is no record limit and memory stays the same.
+class Conversion {
+ public:
+  Conversion(const Options& options, RecordOutput& output, Progress& progress,
+             const volatile std::sig_atomic_t& stopRequested);
+
+  ConversionSummary Run();
+
+ private:
+  // Empty on success, else why the file could not be read.
+  std::string ReadFile(const std::string& path, int index);
+
+  const Options& options_;
+  RecordOutput& output_;
+  Progress& progress_;
+  const volatile std::sig_atomic_t& stopRequested_;
+  Store store_;
+  ConversionSummary summary_;
+  std::uint64_t bytesRead_ = 0;
+};
+
+// "<program>: <path>: <reason>" on standard error.
+void ReportFailure(const std::string& path, const std::string& reason);
+
+}  // namespace orvinel::cli

@@ -1,0 +1,116 @@
+// orvinel-export: every telemetry record of any number of captures, without a window.
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "conversion.h"
+#include "file_order.h"
+#include "output_file.h"
+#include "progress.h"
+#include "record_output.h"
+
+namespace {
+
+using namespace orvinel;
+using namespace orvinel::cli;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) {
+  stopRequested = 1;
+}
+
+void OnInterrupt() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a blocked read returns and sees the request
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG), as
+// the window writes it; "." where the locale is unknown here or its
+// separator is not one byte.
+char UserDecimalSeparator() {
+  const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (user == static_cast<locale_t>(nullptr)) return '.';
+  const char* radix = nl_langinfo_l(RADIXCHAR, user);
+  const char separator = radix && radix[0] && !radix[1] ? radix[0] : '.';
+  freelocale(user);
+  return separator;
+}
+
+std::string Plural(long long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+int Convert(Options options) {
+  if (options.sort)
+    std::stable_sort(
+        options.files.begin(), options.files.end(),
+        [](const std::string& a, const std::string& b) { return FileOrderBefore(a, b); });
+  for (const std::string& file : options.files)
+    if (!options.output.empty() && options.output != "-" && SameFile(options.output, file)) {
+      std::fprintf(stderr, "orvinel-export: %s is an input file; it is not replaced\n",
+                   options.output.c_str());
+      return 2;
+    }
+
+  OnInterrupt();
+  RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
+  if (!output.Begin()) {
+    ReportFailure(output.Name(), output.Failure());
+    return 1;
+  }
+  Progress progress(!options.quiet && ::isatty(STDERR_FILENO));
+  Conversion conversion(options, output, progress, stopRequested);
+  const ConversionSummary summary = conversion.Run();
+  if (summary.interrupted) {
+    output.Abandon();
+    std::fputs("orvinel-export: interrupted; no output was kept\n", stderr);
+    return 130;
+  }
+  if (summary.outputFailed || !output.Finish()) {
+    ReportFailure(output.Name(), output.Failure());
+    output.Abandon();
+    return 1;
+  }
+  if (!options.quiet)
+    std::fprintf(
+        stderr, "orvinel-export: %s read, %s written, %s skipped, %s\n",
+        Plural(summary.filesRead, "file", "files").c_str(),
+        Plural(summary.records, "record", "records").c_str(),
+        Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str(),
+        Plural(summary.filesFailed, "file failed", "files failed").c_str());
+  return summary.filesFailed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(HelpText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::UsageError:
+      std::fprintf(stderr,
+                   "orvinel-export: %s\nTry 'orvinel-export --help' for more information.\n",
+                   line.error.c_str());
+      return 2;
+    case CommandLine::Action::Convert:
+      break;
+  }
+  return Convert(line.options);
+}

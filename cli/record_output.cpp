@@ -1,0 +1,103 @@
+#include "record_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "channel_table.h"
+#include "json_record.h"
+#include "table_export.h"
+
+namespace orvinel::cli {
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+bool ToStandardOutput(const Options& options) {
+  return options.output.empty() || options.output == "-";
+}
+
+}  // namespace
+
+RecordOutput::RecordOutput(const Options& options, char decimalSeparator)
+    : options_(options), decimal_(decimalSeparator) {
+  if (!ToStandardOutput(options)) file_ = std::make_unique<OutputFile>(options.output);
+}
+
+RecordOutput::~RecordOutput() = default;
+
+std::string RecordOutput::Name() const {
+  return ToStandardOutput(options_) ? "standard output" : options_.output;
+}
+
+bool RecordOutput::Begin() {
+  if (file_ && !file_->Open()) {
+    failure_ = file_->Failure();
+    return false;
+  }
+  if (options_.format == OutputFormat::Csv) {
+    std::array<std::string, kChannelCount> captions;
+    for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(ChannelTable[i].Caption);
+    buffer_ = TableHeader(captions);
+    if (options_.extended) {
+      // The two further columns, ";" after each like every other column.
+      buffer_.resize(buffer_.size() - 2);
+      buffer_ += std::string(ChannelTable[0].Caption) + ";file;\r\n";
+    }
+  }
+  return true;
+}
+
+bool RecordOutput::Write(const TlmRecord& record, std::string_view file) {
+  if (options_.format == OutputFormat::JsonLines) {
+    AppendJsonRecord(buffer_, record, file);
+  } else {
+    AppendTableRow(buffer_, record, decimal_);
+    if (options_.extended) {
+      buffer_.resize(buffer_.size() - 2);
+      AppendCsvField(buffer_, record.SatId);
+      buffer_ += ';';
+      AppendCsvField(buffer_, file);
+      buffer_ += ";\r\n";
+    }
+  }
+  return buffer_.size() < kBufferSize || Drain();
+}
+
+bool RecordOutput::Drain() {
+  if (!failure_.empty()) return false;
+  if (file_) {
+    if (!file_->Write(buffer_)) {
+      failure_ = file_->Failure();
+      return false;
+    }
+  } else {
+    for (std::size_t done = 0; done < buffer_.size();) {
+      const ssize_t written = ::write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        failure_ = std::strerror(errno);
+        return false;
+      }
+      done += static_cast<std::size_t>(written);
+    }
+  }
+  buffer_.clear();
+  return true;
+}
+
+bool RecordOutput::Finish() {
+  if (!Drain()) return false;
+  if (file_ && !file_->Commit()) {
+    failure_ = file_->Failure();
+    return false;
+  }
+  return true;
+}
+
+void RecordOutput::Abandon() {
+  file_.reset();
+}
+
+}  // namespace orvinel::cli

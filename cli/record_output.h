@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "command_line.h"
+#include "output_file.h"
+#include "store.h"
+
+namespace orvinel::cli {
+
+// Where the records go: a file, written through a temporary file and renamed
+// once complete, or standard output. The first failure sticks.
+class RecordOutput {
+ public:
+  RecordOutput(const Options& options, char decimalSeparator);
+  ~RecordOutput();
+
+  // Opens the output and writes the table's header; false with Failure() set.
+  bool Begin();
+  bool Write(const TlmRecord& record, std::string_view file);
+  // Writes what is buffered and completes the file; false with Failure() set.
+  bool Finish();
+  // Gives the run up: a file under way is removed.
+  void Abandon();
+
+  const std::string& Failure() const { return failure_; }
+  std::string Name() const;
+
+ private:
+  bool Drain();
+
+  const Options& options_;
+  char decimal_;
+  std::unique_ptr<OutputFile> file_;  // none for standard output
+  std::string buffer_;
+  std::string failure_;
+};
+
+}  // namespace orvinel::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store.h"
+
+namespace orvinel {
+
+// One record as a line of JSON for scripts, LF included:
+// {"file":…,"rx_time":…,"sat_id":…,"obc_time":…,"uptime":…,"battery_volt":…,
+//  "solar_curr":…,"battery_curr":…,"obc_temp":…,"eps_temp":…,"running_mode":…}
+// Numbers as the table writes them with "."; texts escaped as JSON requires,
+// the capture's bytes read as ISO 8859-1 and the file name as UTF-8 where it
+// is valid UTF-8.
+void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_view file);
+
+}  // namespace orvinel
