@@ -104,7 +104,7 @@ void BM_BatchOfHundredFiles(benchmark::State& state) {
     tick.stop();
   }
   state.counters["records"] = store->TlmCount;
-  state.counters["longest_gap_ms"] = longestGap / 1e6;
+  state.counters["longest_gap_ms"] = static_cast<double>(longestGap) / 1e6;
 }
 BENCHMARK(BM_BatchOfHundredFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 

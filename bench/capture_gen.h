@@ -10,11 +10,14 @@ namespace orvinel::bench {
 
 // A telemetry text of a plausible pass, 77 to 86 characters.
 inline std::string TelemetryText(std::mt19937& random, int i) {
+  const auto below = [&random](int n) {
+    return static_cast<int>(random() % static_cast<unsigned>(n));
+  };
   char text[128];
   std::snprintf(text, sizeof text, "TY-7,UTC %d,UP %d,%.3fV,%.4fA,%.4fA,OBC %.2fC,EPS %.2fC,%02d",
-                1791966658 + 30 * i, 376258 + 30 * i, 8.05 + (random() % 100) / 1000.0,
-                (random() % 3000) / 10000.0, (static_cast<int>(random() % 3000) - 1500) / 10000.0,
-                20 + (random() % 500) / 100.0, 19 + (random() % 500) / 100.0, 1 + i % 3);
+                1791966658 + 30 * i, 376258 + 30 * i, 8.05 + below(100) / 1000.0,
+                below(3000) / 10000.0, (below(3000) - 1500) / 10000.0, 20 + below(500) / 100.0,
+                19 + below(500) / 100.0, 1 + i % 3);
   return text;
 }
 

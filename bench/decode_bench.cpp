@@ -40,7 +40,8 @@ std::string Strip(std::string field, const char* what) {
 // The baseline: the obvious code with std::string pieces and strtod.
 void StrtodDecode(const Store& in, Store& out, std::string& log) {
   if (in.FrameLen < 90 || in.FrameLen > 99) return;
-  const std::string text(reinterpret_cast<const char*>(in.FrameBuf.data()) + 10, in.FrameLen - 13);
+  const std::string text(reinterpret_cast<const char*>(in.FrameBuf.data()) + 10,
+                         static_cast<std::size_t>(in.FrameLen - 13));
   log += out.CurrentRxTime + ": " + text + "\r\n";
   TlmRecord& slot = out.Slot(++out.TlmCount);
   slot.RxTime = out.CurrentRxTime;

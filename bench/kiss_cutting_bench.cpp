@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "capture_gen.h"
@@ -22,14 +23,15 @@ void BM_MemchrSplitBaseline(benchmark::State& state) {
     std::size_t pieces = 0;
     const char* p = capture.data();
     const char* const end = p + capture.size();
-    while (const char* fend = static_cast<const char*>(std::memchr(p, '\xC0', end - p))) {
+    while (const char* fend = static_cast<const char*>(
+               std::memchr(p, '\xC0', static_cast<std::size_t>(end - p)))) {
       benchmark::DoNotOptimize(fend - p);
       ++pieces;
       p = fend + 1;
     }
     benchmark::DoNotOptimize(pieces);
   }
-  state.SetBytesProcessed(state.iterations() * capture.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(capture.size()));
 }
 BENCHMARK(BM_MemchrSplitBaseline)->Unit(benchmark::kMillisecond);
 
@@ -43,7 +45,7 @@ void BM_CutKissFrames(benchmark::State& state) {
     benchmark::DoNotOptimize(frames);
     benchmark::DoNotOptimize(store.FrameBuf.data());
   }
-  state.SetBytesProcessed(state.iterations() * capture.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(capture.size()));
 }
 BENCHMARK(BM_CutKissFrames)->Unit(benchmark::kMillisecond);
 
@@ -62,7 +64,7 @@ void BM_KissDeframerInBlocks(benchmark::State& state) {
     benchmark::DoNotOptimize(frames);
     benchmark::DoNotOptimize(store.FrameBuf.data());
   }
-  state.SetBytesProcessed(state.iterations() * capture.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(capture.size()));
 }
 BENCHMARK(BM_KissDeframerInBlocks)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   const bool hex = argc > 3 && std::strcmp(argv[3], "hex") == 0;
   const std::size_t written = hex ? orvinel::bench::WriteHexDumpFile(argv[1], bytes)
                                   : orvinel::bench::WriteKissFile(argv[1], bytes);
-  std::printf("%s: %.1f MiB\n", argv[1], written / 1048576.0);
+  std::printf("%s: %.1f MiB\n", argv[1], static_cast<double>(written) / 1048576.0);
   return 0;
 }

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   wait4(child, &status, 0, &usage);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "seconds %.3f peak_mib %.1f exit %d\n", seconds, usage.ru_maxrss / 1024.0,
+  std::fprintf(stderr, "seconds %.3f peak_mib %.1f exit %d\n", seconds,
+               static_cast<double>(usage.ru_maxrss) / 1024.0,
                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   return 0;
 }

@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
   std::remove(path.c_str());
 
   std::printf("%s reader: file %.1f MiB, peak grew by %.1f MiB (%.2f x file)%s\n",
-              hex ? "hex-dump" : "KISS", size / 1048576.0, (after - before) / 1024.0,
-              (after - before) * 1024.0 / size, result.ok() ? "" : " (read failed)");
+              hex ? "hex-dump" : "KISS", static_cast<double>(size) / 1048576.0,
+              static_cast<double>(after - before) / 1024.0,
+              static_cast<double>(after - before) * 1024.0 / static_cast<double>(size),
+              result.ok() ? "" : " (read failed)");
   return result.ok() ? 0 : 1;
 }

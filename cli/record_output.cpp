@@ -37,7 +37,7 @@ bool RecordOutput::Begin() {
     return false;
   }
   if (options_.format == OutputFormat::Csv) {
-    std::array<std::string, kChannelCount> captions;
+    PerChannel<std::string> captions;
     for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(ChannelTable[i].Caption);
     buffer_ = TableHeader(captions);
     if (options_.extended) {

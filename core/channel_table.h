@@ -13,7 +13,7 @@ struct Channel {
   std::string_view Unit;
 };
 
-inline constexpr std::array<Channel, kChannelCount> ChannelTable = {{
+inline constexpr PerChannel<Channel> ChannelTable = {{{
     {"Sat ID", ""},
     {"OBC Time", "sec"},
     {"Uptime", "sec"},
@@ -23,6 +23,6 @@ inline constexpr std::array<Channel, kChannelCount> ChannelTable = {{
     {"OBC Temp", "C"},
     {"EPS Temp", "C"},
     {"runnig Mode", ""},
-}};
+}}};
 
 }  // namespace orvinel

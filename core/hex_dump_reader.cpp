@@ -44,7 +44,7 @@ void ApplyHexRow(Store& store, std::string_view line) {
     const std::int32_t value = HexToLong(line.substr(start, blank - start));
     const std::int64_t position = offset + j;
     if (value >= 0 && value <= 255 && position >= 0 && position < kFrameBufSize)
-      store.FrameBuf[static_cast<std::size_t>(position)] = static_cast<std::uint8_t>(value);
+      store.FrameBuf[static_cast<int>(position)] = static_cast<std::uint8_t>(value);
   }
 }
 

@@ -6,9 +6,25 @@
 
 namespace orvinel {
 
+// A std::array indexed with the signed numbers the program counts in
+// (channels, frame buffer positions); an index lies in 0 to N - 1.
+template <typename T, std::size_t N>
+struct NumberedArray : std::array<T, N> {
+  constexpr T& operator[](int index) {
+    return std::array<T, N>::operator[](static_cast<std::size_t>(index));
+  }
+  constexpr const T& operator[](int index) const {
+    return std::array<T, N>::operator[](static_cast<std::size_t>(index));
+  }
+};
+
 inline constexpr int kTableSlots = 1000;
 inline constexpr int kFrameBufSize = 513;  // indexes 0 to 512
 inline constexpr int kChannelCount = 9;    // channel 0 (Sat ID) and channels 1 to 8
+
+// One T per channel, indexed by the channel number.
+template <typename T>
+using PerChannel = NumberedArray<T, static_cast<std::size_t>(kChannelCount)>;
 
 // One decoded telemetry frame. Texts hold the frame's bytes one to one
 // (ISO 8859-1), so they go back to disk unaltered.
@@ -17,8 +33,8 @@ struct TlmRecord {
   std::string SatId;
   std::array<double, 8> Values{};  // Value(1) to Value(8)
 
-  double& Value(int k) { return Values[k - 1]; }
-  double Value(int k) const { return Values[k - 1]; }
+  double& Value(int k) { return Values[static_cast<std::size_t>(k - 1)]; }
+  double Value(int k) const { return Values[static_cast<std::size_t>(k - 1)]; }
 };
 
 // The program-wide state that the readers fill and the window, chart and
@@ -26,7 +42,7 @@ struct TlmRecord {
 struct Store {
   std::array<TlmRecord, kTableSlots> TlmTable{};  // slot n lives at TlmTable[n - 1]
   std::int32_t TlmCount = 0;
-  std::array<std::uint8_t, kFrameBufSize> FrameBuf{};
+  NumberedArray<std::uint8_t, kFrameBufSize> FrameBuf{};
   std::int16_t FrameLen = 0;
   std::string CurrentRxTime;
   std::string CurrentFile;
@@ -36,8 +52,8 @@ struct Store {
   // last reset: they are logged but have no slot, and the user is told.
   std::int64_t FramesNotStored = 0;
 
-  TlmRecord& Slot(int n) { return TlmTable[n - 1]; }
-  const TlmRecord& Slot(int n) const { return TlmTable[n - 1]; }
+  TlmRecord& Slot(int n) { return TlmTable[static_cast<std::size_t>(n - 1)]; }
+  const TlmRecord& Slot(int n) const { return TlmTable[static_cast<std::size_t>(n - 1)]; }
   static bool IsSlot(int n) { return n >= 1 && n <= kTableSlots; }
 
   // The open commands start each batch from an empty table; slots keep their

@@ -14,7 +14,8 @@ constexpr int kUnitWidth = 4;
 
 std::string PadRight(std::string_view text, int width) {
   std::string padded(text);
-  if (static_cast<int>(padded.size()) < width) padded.append(width - padded.size(), ' ');
+  const auto wanted = static_cast<std::size_t>(width < 0 ? 0 : width);
+  if (padded.size() < wanted) padded.append(wanted - padded.size(), ' ');
   return padded;
 }
 

@@ -12,9 +12,9 @@ namespace orvinel {
 // 8-bit form they are written in. Index k is channel k; units[0] is unused.
 struct PanelTexts {
   std::string rxTime;
-  std::array<std::string, kChannelCount> captions;
-  std::array<std::string, kChannelCount> values;
-  std::array<std::string, kChannelCount> units;
+  PerChannel<std::string> captions;
+  PerChannel<std::string> values;
+  PerChannel<std::string> units;
 };
 
 // The text with blanks appended up to `width` characters; never cut.

@@ -17,7 +17,7 @@ void AppendCsvField(std::string& line, std::string_view text) {
   line += '"';
 }
 
-std::string TableHeader(const std::array<std::string, kChannelCount>& captions) {
+std::string TableHeader(const PerChannel<std::string>& captions) {
   std::string header = "timestamp;";
   for (int j = 1; j < kChannelCount; ++j) header.append(captions[j]).append(";");
   return header.append("\r\n");
@@ -39,7 +39,7 @@ void AppendTableRow(std::string& table, const TlmRecord& record, char decimalSep
   table.append(line, length);
 }
 
-std::string TableExport(const Store& store, const std::array<std::string, kChannelCount>& captions,
+std::string TableExport(const Store& store, const PerChannel<std::string>& captions,
                         char decimalSeparator) {
   std::string table = TableHeader(captions);
   for (int i = 1; i <= store.TlmCount; ++i) AppendTableRow(table, store.Slot(i), decimalSeparator);

@@ -11,11 +11,11 @@ namespace orvinel {
 // The ".csv" table: a header of the captions of channels 1 to 8, then one
 // line per record 1 to TlmCount; every field is followed by ";", every line
 // ends in CR LF. Numbers carry the given decimal separator.
-std::string TableExport(const Store& store, const std::array<std::string, kChannelCount>& captions,
+std::string TableExport(const Store& store, const PerChannel<std::string>& captions,
                         char decimalSeparator);
 
 // The header line, CR LF included.
-std::string TableHeader(const std::array<std::string, kChannelCount>& captions);
+std::string TableHeader(const PerChannel<std::string>& captions);
 
 // Appends one record's line, CR LF included.
 void AppendTableRow(std::string& table, const TlmRecord& record, char decimalSeparator);

@@ -11,7 +11,7 @@ struct Cell {
   int row;
   int column;
 };
-constexpr std::array<Cell, kChannelCount> kCells = {{
+constexpr PerChannel<Cell> kCells = {{{
     {0, 0},
     {0, 1},
     {0, 2},  // Sat ID, OBC Time, Uptime
@@ -21,7 +21,7 @@ constexpr std::array<Cell, kChannelCount> kCells = {{
     {2, 2},
     {2, 1},
     {2, 0},  // OBC Temp, EPS Temp, runnig Mode
-}};
+}}};
 constexpr int kRowTops[] = {2160, 2400, 2640};
 constexpr int kButtonLefts[] = {120, 3600, 7080};
 constexpr int kBoxLefts[] = {2160, 5640, 9120};

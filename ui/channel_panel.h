@@ -39,9 +39,9 @@ class ChannelPanel : public QWidget {
 
  private:
   QButtonGroup group_;
-  std::array<QRadioButton*, kChannelCount> options_{};
-  std::array<QLineEdit*, kChannelCount> values_{};
-  std::array<QLabel*, kChannelCount> units_{};
+  PerChannel<QRadioButton*> options_{};
+  PerChannel<QLineEdit*> values_{};
+  PerChannel<QLabel*> units_{};
 };
 
 }  // namespace orvinel

@@ -46,7 +46,7 @@ void ExportCommands::WriteTLMFile() {
 
 void ExportCommands::WriteCSVFile() {
   if (!HasInputFile(store_, window_.StatusLine())) return;
-  std::array<std::string, kChannelCount> captions;
+  PerChannel<std::string> captions;
   for (int j = 0; j < kChannelCount; ++j) captions[j] = Bytes(window_.Panel()->Option(j)->text());
   Write("csv", TableExport(store_, captions, DecimalSeparator()));
 }

@@ -147,7 +147,7 @@ bool QtChart::SetData(const std::string& value) {
 }
 
 bool QtChart::SetRowLabel(const std::string& label) {
-  labels_[row_ - 1] = QString::fromLatin1(label.data(), label.size());
+  labels_[row_ - 1] = QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size()));
   return true;
 }
 

@@ -8,7 +8,6 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QValueAxis>
-#include <vector>
 
 #include "chart.h"
 
@@ -49,8 +48,8 @@ class QtChart : public QChartView, public ChartComponent {
   QLocale locale_;
   char decimalPoint_ = '.';
   // The grid; a row without a value is NaN.
-  std::vector<double> values_;
-  std::vector<QString> labels_;
+  QList<double> values_;
+  QList<QString> labels_;
   int row_ = 1;
   bool automaticScale_ = true;
   int divisionsPerLabel_ = 1;

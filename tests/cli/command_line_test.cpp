@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Action::UsageError,
                  kNoCheck,
                  "--kiss and --hexdump exclude each other"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orvinel::cli

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "out.csv: No such file or directory"},
         StatusCase{"Quiet", {"-q", "DIR/good.kss"}, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ExportTool, HelpAndVersionPrintAndExit) {
   const testing::ProgramRun help = RunProgram(kTool, {"--help"});
@@ -271,7 +271,7 @@ TEST(ExportTool, ProgressShowsOnATerminalOnlyWhileARunTakesLong) {
       // Read until the tool closes the terminal, so that it never blocks on it.
       char buffer[4096];
       for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
-        shown.append(buffer, got);
+        shown.append(buffer, static_cast<std::size_t>(got));
       ::close(master);
     }
     EXPECT_EQ(Wait(tool), 0);

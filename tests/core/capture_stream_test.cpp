@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"OnlyBlankSoFar", "  \n", false, CaptureKind::Unknown},
                       KindCase{"OnlyBlank", "  \n", true, CaptureKind::Kiss},
                       KindCase{"Empty", "", true, CaptureKind::Kiss}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct Decoded {
   std::vector<std::string> log;
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                      "ab\xDB");
                    },
                    false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StreamedCapture, AVeryLongLogLineIsReadAsItsStart) {
   Store store;

@@ -25,8 +25,9 @@ Store StoreWith(int count) {
 }
 
 Requests Head(const RecordingChart& chart, std::size_t n) {
-  return Requests(chart.requests.begin(),
-                  chart.requests.begin() + std::min(n, chart.requests.size()));
+  return Requests(
+      chart.requests.begin(),
+      chart.requests.begin() + static_cast<std::ptrdiff_t>(std::min(n, chart.requests.size())));
 }
 
 struct ScaleCase {
@@ -47,7 +48,8 @@ TEST_P(CategoryScale, ThinsAboveOneHundredRecords) {
   Requests expected = {"Begin"};
   expected.insert(expected.end(), GetParam().scale.begin(), GetParam().scale.end());
   EXPECT_EQ(Head(chart, expected.size()), expected);
-  EXPECT_EQ(chart.requests.size(), 1 + GetParam().scale.size() + 3 + 4u * GetParam().count + 1);
+  EXPECT_EQ(chart.requests.size(),
+            1 + GetParam().scale.size() + 3 + 4u * static_cast<unsigned>(GetParam().count) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CategoryScale,

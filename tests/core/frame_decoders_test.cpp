@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         FieldCase{"NumberTooLargeKeepsStart", "TY-7,UTC 1,UP 1,8V,1e307A,0.1A,OBC 2C,EPS 2C,1", 4,
                   0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DecodeTelemetry, ARecordNeverCarriesValuesOfAnEarlierFrame) {
   store.CurrentRxTime = "2018-11-05 08:34:56";
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "\x09"
                       "20181105",
                       "20181105"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orvinel

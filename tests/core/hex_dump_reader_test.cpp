@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"EndOfBufferKept", "00fff: 01", {{0, 0xEE}}},
         RowCase{"PositionsUpTo512", "001FC: 01 02 03 04 05 06", {{508, 1}, {512, 5}}},
         RowCase{"HugeOffsetNoOverflow", "007FFFFFFF: 01 02", {{0, 0xEE}, {1, 0xEE}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct LineCase {
   const char* name;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "pdu_length = 100\n*********************************\n", 0, 100},
                       LineCase{"LengthAndClosingOnOneLine",
                                "pdu_length = 91 *********************************", 1, 91}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ReadHexDump, ATimeLineNeedsItsColon) {
   store.CurrentRxTime = "kept";

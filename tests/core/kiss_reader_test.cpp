@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"FescLast", "ab\xDB\xC0", {"ab\xDB"}},
                       CutCase{"FescBeforeFesc", "\xDB\xDB\xDC\xC0", {"\xDB\xC0"}},
                       CutCase{"LoneFescAtEndOfFile", "ab\xC0\xDB", {"ab"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KissCutting, RoundTripsEveryByteValue) {
   std::string frame;
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         return path;
                                       },
                                       "too large to be read into memory"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ReadKiss, ReportsFramesThatDoNotFit) {
   const ReadResult result =

@@ -9,8 +9,8 @@
 namespace orvinel {
 namespace {
 
-std::array<std::string, kChannelCount> Captions() {
-  std::array<std::string, kChannelCount> captions;
+PerChannel<std::string> Captions() {
+  PerChannel<std::string> captions;
   for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(ChannelTable[i].Caption);
   return captions;
 }
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReceptionTimeQuoting,
                                            QuotingCase{"LineFeed", "08\n34", "\"08\n34\""},
                                            QuotingCase{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
                                            QuotingCase{"HighBytesStay", "\xE9\xFF", "\xE9\xFF"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orvinel

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"FullPathsOk", {"ok1.kss", "ok2.kss"}, true},
                       TypedCase{"BareNames", {"f000.kss", "f001.kss", "f002.kss"}, false},
                       TypedCase{"BareNamesOk", {"ok1.kss", "ok2.kss"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RealDialogTest, FiltersMatchInAnyCaseAndAllFilesShowsNamesWithoutADot) {
   for (const char* name : {"pass.kss", "LOUD.KSS", "notes.txt", "pass12"}) dir.Write(name, "");

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"LineWithoutEqualsIgnored", "IMAGE_PATH /a/\nSCREENSHOT=NO", kNoPath, false},
         SettingsCase{"UnknownKeyIgnored", "PICTURES = /a/\n", kNoPath, kNoButton},
         SettingsCase{"EmptyFile", "", kNoPath, kNoButton}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SettingsFile, AMissingFileSetsNothing) {
   const Settings settings = ReadSettingsFile("/nonexistent/conf.ini");

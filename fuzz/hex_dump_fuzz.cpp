@@ -1,0 +1,49 @@
+// The hex-dump reader's line rules over any text, read at once and in blocks:
+// both give the same records, and FrameBuf is never written out of bounds.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "capture_stream.h"
+#include "load_listener.h"
+
+namespace {
+
+class CountingLog : public orvinel::LoadListener {
+ public:
+  void AppendFrameLog(std::string_view rxTime, std::string_view text) override {
+    lines.push_back(std::string(rxTime) + ": " + std::string(text));
+  }
+  void LoadFinished() override {}
+  void ShowHourglass() override {}
+  std::vector<std::string> lines;
+};
+
+std::vector<std::string> Read(const std::uint8_t* data, std::size_t size, std::size_t block) {
+  // Both readings start from the same store: what a log does not set stays.
+  static orvinel::Store store;
+  store.TlmCount = 0;
+  store.FrameLen = 0;
+  store.FrameBuf.fill(0);
+  store.CurrentRxTime.clear();
+  CountingLog log;
+  orvinel::CaptureStream stream(store, log, orvinel::CaptureKind::HexDump, [] {
+    if (store.TlmCount > orvinel::kTableSlots) std::abort();
+  });
+  for (std::size_t at = 0; at < size; at += block)
+    stream.Feed(data + at, std::min(block, size - at));
+  stream.Finish();
+  if (store.CurrentRxTime.size() > 19) std::abort();
+  for (int i = 1; i <= store.TlmCount; ++i) log.lines.push_back(store.Slot(i).SatId);
+  return log.lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t block = 1 + data[0] % 32;
+  if (Read(data + 1, size - 1, size) != Read(data + 1, size - 1, block)) std::abort();
+  return 0;
+}
