@@ -8,6 +8,7 @@
 #include "artwork.h"
 #include "fonts.h"
 #include "program_info.h"
+#include "program_version.h"
 #include "twips.h"
 #include "widget_look.h"
 
@@ -37,6 +38,10 @@ QLabel* AddLink(QWidget* parent, const char* name, const QString& text, const QR
 }
 
 }  // namespace
+
+QString AboutWindow::VersionLine() {
+  return QStringLiteral("Version ") + Latin1(kVersion) + QStringLiteral("    (06 Nov 2018)");
+}
 
 AboutWindow::AboutWindow() {
   setObjectName(QStringLiteral("Info"));

@@ -13,7 +13,8 @@ class AboutWindow : public QWidget {
  public:
   AboutWindow();
 
-  static QString VersionLine() { return QStringLiteral("Version 0.3    (06 Nov 2018)"); }
+  // The version is the project's, set in CMakeLists.txt alone.
+  static QString VersionLine();
 };
 
 }  // namespace orvinel
