@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTextCursor>
 #include <algorithm>
 
 #include "artwork.h"
@@ -119,14 +118,11 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildControls(const Twips& twips) {
   QWidget* client = centralWidget();
 
-  frameLog_ = new QPlainTextEdit(client);
+  frameLog_ = new FrameLogView(log_, client);
   frameLog_->setObjectName(QStringLiteral("Text5"));
   frameLog_->setGeometry(twips.Rect(120, 120, 10335, 1815));
   frameLog_->setFont(
       NamedFontOr(QStringLiteral("Consolas"), 8.25, QFont::Normal, QFontDatabase::FixedFont));
-  frameLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  frameLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  frameLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
   panel_ = new ChannelPanel(twips, client);
   panel_->setGeometry(0, twips(ChannelPanel::kTopTwips), client->width(), twips(735));
@@ -274,20 +270,14 @@ void MainWindow::ShowRecord(int n) {
 }
 
 void MainWindow::AppendFrameLog(std::string_view rxTime, std::string_view text) {
-  // Lines wait until the end of the file, then go in as one insertion.
-  pendingLog_ += Latin1(rxTime);
-  pendingLog_ += QLatin1String(": ");
-  pendingLog_ += Latin1(text);
-  pendingLog_ += u'\n';
+  // The view learns of the new lines at the end of the file.
+  log_.Append(rxTime, text);
 }
 
 void MainWindow::LoadFinished() {
-  if (!pendingLog_.isEmpty()) {
-    // A cursor of its own puts the lines at the end, wherever the user's is.
-    QTextCursor end(frameLog_->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(pendingLog_);
-    pendingLog_.clear();
+  if (log_.LineCount() != linesShown_) {
+    linesShown_ = log_.LineCount();
+    frameLog_->LinesAdded();
   }
   setCursor(Qt::ArrowCursor);
   Option1_Click(kLoadedChannel);

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +16,8 @@
 #include "batch_loader.h"
 #include "channel_panel.h"
 #include "export_commands.h"
+#include "frame_log.h"
+#include "frame_log_view.h"
 #include "load_listener.h"
 #include "platform_services.h"
 #include "qt_chart.h"
@@ -57,7 +58,8 @@ class MainWindow : public QMainWindow, public LoadListener {
   QWidget* ClientArea() const { return centralWidget(); }
   ChannelPanel* Panel() const { return panel_; }
   QtChart* Chart() const { return chart_; }
-  QPlainTextEdit* FrameLog() const { return frameLog_; }
+  FrameLogView* FrameLogWidget() const { return frameLog_; }
+  const FrameLog& Log() const { return log_; }
   QLineEdit* StatusLine() const { return status_; }
   QScrollBar* Browser() const { return browser_; }
   SortedList* FileList() const { return list3_; }
@@ -91,7 +93,9 @@ class MainWindow : public QMainWindow, public LoadListener {
   QAction* writeTlm_;
   QAction* info_;
   bool openTextWasEnabled_ = false;
-  QPlainTextEdit* frameLog_;
+  FrameLog log_;
+  std::size_t linesShown_ = 0;  // lines of the log the view knows of
+  FrameLogView* frameLog_;
   ChannelPanel* panel_;
   QLabel* label3_;
   QLabel* label5_;
@@ -103,7 +107,6 @@ class MainWindow : public QMainWindow, public LoadListener {
   QLineEdit* counter_;
   QScrollBar* browser_;
   SortedList* list3_;
-  QString pendingLog_;
   std::unique_ptr<BatchLoader> batch_;
   std::unique_ptr<ExportCommands> exports_;
   std::unique_ptr<SnapshotCommand> snapshot_;

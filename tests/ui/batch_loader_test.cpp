@@ -112,7 +112,7 @@ TEST_F(BatchTest, CancelReadsTheLastBatchAgain) {
   EXPECT_EQ(store->TlmCount, 70);
   EXPECT_EQ(Counter(), "#1 / 70");
   // The frame log collects the frames of every batch.
-  EXPECT_EQ(window.FrameLog()->toPlainText().count('\n'), 140);
+  EXPECT_EQ(window.Log().LineCount(), 140u);
 }
 
 TEST_F(BatchTest, CancelOnTheFirstDialogReadsNothing) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QBarSet>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 
 #include "frames.h"
 #include "window_fixture.h"
@@ -212,19 +215,48 @@ TEST_F(MainWindowTest, CheckClickBeforeAnyLoadDrawsChannelZeroAsALine) {
   EXPECT_EQ(Counter(), "");
 }
 
-TEST_F(MainWindowTest, FrameLogAppendsAtTheEndWhereverTheCursorIs) {
-  auto* log = Find<QPlainTextEdit>("Text5");
-  EXPECT_FALSE(log->isReadOnly());
-  EXPECT_EQ(log->lineWrapMode(), QPlainTextEdit::NoWrap);
-  Load("a.kss", CaptureOf(1));
-  log->moveCursor(QTextCursor::Start);
-  log->insertPlainText("typed ");
-  Load("b.kss", CaptureOf(1, 2));
-  const QStringList lines = log->toPlainText().split('\n');
-  ASSERT_EQ(lines.size(), 3);
-  EXPECT_TRUE(lines[0].startsWith("typed 2018-11-05 08:00:30: TY-7,UTC 1541406926"));
-  EXPECT_TRUE(lines[1].startsWith("2018-11-05 08:01:00: TY-7,UTC 1541406956"));
-  EXPECT_EQ(lines[2], "");
+TEST_F(MainWindowTest, FrameLogAddsEachFileAtTheEndAndShowsTheNewest) {
+  auto* log = Find<FrameLogView>("Text5");
+  Load("a.kss", CaptureOf(30));
+  log->Select({0, 0}, {0, 5});  // a selection of the user's stays where it is
+  Load("b.kss", CaptureOf(30, 31));
+  ASSERT_EQ(window->Log().LineCount(), 60u);
+  EXPECT_EQ(window->Log().Line(0).substr(0, 41), "2018-11-05 08:00:30: TY-7,UTC 1541406926,");
+  EXPECT_EQ(window->Log().Line(59).substr(0, 41), "2018-11-05 08:30:00: TY-7,UTC 1541408696,");
+  EXPECT_EQ(log->SelectedText(), "2018-");
+  // The newest line is in view.
+  const qint64 first = log->FirstLineInView();
+  EXPECT_GT(first, 50);
+  EXPECT_EQ(log->PlaceAt(QPoint(3, log->viewport()->height() - 2)).line, 59);
+}
+
+TEST_F(MainWindowTest, FrameLogSelectsWithMouseAndKeysAndCopiesExactly) {
+  Load("a.kss", CaptureOf(600));
+  auto* log = Find<FrameLogView>("Text5");
+  log->verticalScrollBar()->setValue(0);
+  const int line = log->fontMetrics().lineSpacing();
+  // Drag from the start of line 1 to the middle of line 3, then Shift+Down.
+  QTest::mousePress(log->viewport(), Qt::LeftButton, {}, QPoint(2, line + line / 2));
+  QTest::mouseMove(log->viewport(), QPoint(log->viewport()->width() / 2, 3 * line + line / 2));
+  QTest::mouseRelease(log->viewport(), Qt::LeftButton, {},
+                      QPoint(log->viewport()->width() / 2, 3 * line + line / 2));
+  QTest::keyClick(log, Qt::Key_Down, Qt::ShiftModifier);
+  const FrameLogView::Place end =
+      log->PlaceAt(QPoint(log->viewport()->width() / 2, 4 * line + line / 2));
+  QTest::keyClick(log, Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QGuiApplication::clipboard()->text();
+  QString expected;
+  for (std::size_t k = 1; k <= 4; ++k) {
+    const QString text = QString::fromLatin1(window->Log().Line(k).data(),
+                                             static_cast<qsizetype>(window->Log().Line(k).size()));
+    expected += (k > 1 ? "\n" : "") + (k == 4 ? text.left(end.column) : text);
+  }
+  EXPECT_EQ(copied, expected);
+  EXPECT_GT(end.column, 10);
+
+  QTest::keyClick(log, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(log, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().count(u'\n'), 599);
 }
 
 TEST_F(MainWindowTest, HighBytesShowAsLatin1) {
