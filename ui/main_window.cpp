@@ -6,8 +6,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "artwork.h"
+#include "channel_statistics.h"
 #include "channel_table.h"
 #include "chart.h"
 #include "colors.h"
@@ -142,7 +144,11 @@ void MainWindow::BuildControls(const Twips& twips) {
 
   chart_ = new QtChart(twips.Dpi(), frame1_);
   chart_->setFont(client->font());
-  chart_->setGeometry(twips.Rect(120, 240, 9975, 4335));
+  // A line under the chart sums the channel up; the chart leaves it room.
+  chart_->setGeometry(twips.Rect(120, 240, 9975, 4080));
+  chart_->SetRowDescriber([this](int row) { return DescribeRecord(row); });
+  statistics_ = MakeLabel(frame1_, "ChartStatistics", QString(), twips.Rect(120, 4320, 9600, 255));
+  statistics_->setFont(client->font());
 
   // Created after the chart so it stays on top where they overlap.
   check1_ = new QCheckBox(QStringLiteral("B"), frame1_);
@@ -150,6 +156,7 @@ void MainWindow::BuildControls(const Twips& twips) {
   check1_->setFont(client->font());
   check1_->setGeometry(twips.Rect(9840, 4320, 375, 255));
   check1_->setChecked(true);
+  check1_->setToolTip(QStringLiteral("Bars (clear for a line)"));
   check1_->setAutoFillBackground(true);
   check1_->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));  // "B" fits its 375 twips
   check1_->raise();
@@ -158,6 +165,7 @@ void MainWindow::BuildControls(const Twips& twips) {
   command1_ = new QPushButton(QStringLiteral("S"), client);
   command1_->setObjectName(QStringLiteral("Command1"));
   command1_->setGeometry(twips.Rect(120, 8040, 495, 315));
+  command1_->setToolTip(QStringLiteral("Save a picture of the window"));
 
   status_ =
       MakeLineBox(client, "Text4", twips.Rect(720, 8040, 7335, 285), Qt::AlignLeft, kStatusGrey);
@@ -232,11 +240,48 @@ void MainWindow::Option1_Click(int index) {
     panel_->ClearOption(i);
   }
   panel_->SetValueBackground(index, kSelectedYellow);
-  DrawChart(store_, *chart_, index, check1_->isChecked(), DecimalSeparator());
+  DrawChannel(index);
 }
 
 void MainWindow::Check1_Click() {
-  DrawChart(store_, *chart_, store_.SelectedChannel, check1_->isChecked(), DecimalSeparator());
+  DrawChannel(store_.SelectedChannel);
+}
+
+void MainWindow::DrawChannel(int channel) {
+  DrawChart(store_, *chart_, channel, check1_->isChecked(), DecimalSeparator());
+  chart_->MarkRow(RecordOnDisplay() ? browser_->value() : 0);
+  statistics_->setText(StatisticsText(channel));
+}
+
+QString MainWindow::StatisticsText(int channel) const {
+  const auto statistics = StatisticsOf(store_, channel);
+  if (!statistics) return {};
+  const char separator = DecimalSeparator();
+  QString unit = panel_->Unit(channel)->text();
+  if (!unit.isEmpty()) unit.prepend(u' ');
+  // The mean to one decimal more than the values carry.
+  const double scale = std::pow(10.0, std::min(statistics->decimals + 1, 15));
+  const double mean = std::isfinite(statistics->mean * scale)
+                          ? std::round(statistics->mean * scale) / scale
+                          : statistics->mean;
+  return QStringLiteral("min %1%4   max %2%4   mean %3%4")
+      .arg(Latin1(NumberText(statistics->minimum, separator)),
+           Latin1(NumberText(statistics->maximum, separator)),
+           Latin1(NumberText(mean, separator)), unit);
+}
+
+QString MainWindow::DescribeRecord(int row) const {
+  if (row < 1 || row > store_.TlmCount || !Store::IsSlot(row)) return {};
+  const TlmRecord& record = store_.Slot(row);
+  const int channel = store_.SelectedChannel;
+  QString text = QStringLiteral("#%1").arg(row);
+  if (!record.RxTime.empty()) text += QStringLiteral(", ") + Latin1(record.RxTime);
+  if (channel >= 1 && channel < kChannelCount) {
+    text += QStringLiteral(": ") + Latin1(NumberText(record.Value(channel), DecimalSeparator()));
+    const QString unit = panel_->Unit(channel)->text();
+    if (!unit.isEmpty()) text += u' ' + unit;
+  }
+  return text;
 }
 
 void MainWindow::HScroll1_Change() {
@@ -244,6 +289,7 @@ void MainWindow::HScroll1_Change() {
   // The minimum stays 1: with no records the browser stands at slot 1.
   browser_->setMaximum(std::max(1, store_.TlmCount));
   ShowRecord(browser_->value());
+  chart_->MarkRow(RecordOnDisplay() ? browser_->value() : 0);
 }
 
 bool MainWindow::RecordOnDisplay() const {

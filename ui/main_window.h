@@ -64,6 +64,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   QScrollBar* Browser() const { return browser_; }
   SortedList* FileList() const { return list3_; }
   QLabel* RxTimeLabel() const { return label3_; }
+  QLabel* StatisticsLine() const { return statistics_; }
   QCheckBox* BarsCheck() const { return check1_; }
   QPushButton* SnapshotButton() const { return command1_; }
   SnapshotSurface* Surface() const { return picture2_; }
@@ -83,6 +84,10 @@ class MainWindow : public QMainWindow, public LoadListener {
   void BuildControls(const Twips& twips);
   void BuildMenus();
   void ApplySettings(const Settings& settings);
+  // Draws a channel with the record on display marked and its statistics below.
+  void DrawChannel(int channel);
+  QString StatisticsText(int channel) const;
+  QString DescribeRecord(int row) const;
 
   Store& store_;
   PlatformServices services_;
@@ -101,6 +106,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   QLabel* label5_;
   QGroupBox* frame1_;
   QtChart* chart_;
+  QLabel* statistics_;
   QCheckBox* check1_;
   QPushButton* command1_;
   QLineEdit* status_;

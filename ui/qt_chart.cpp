@@ -1,6 +1,8 @@
 #include "qt_chart.h"
 
-#include <QLocale>
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QToolTip>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,7 +16,13 @@ namespace {
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr int kAutomaticLabels = 10;
 constexpr int kValueTicks = 5;  // about as many as the value axis shows by default
+constexpr int kShortLabelDigits = 7;
+// Room Qt Charts keeps around a label turned on its side, beyond the height
+// of its font: below it, a label is elided.
+constexpr qreal kLabelRoom = 9;
 const QColor kSeriesColor(0x1F, 0x5F, 0xBF);
+const QColor kMarkColor(0xE0, 0x7B, 0x00);
+const QChar kZeroWidthSpace(0x200B);
 
 struct NiceRange {
   double low;
@@ -41,7 +49,24 @@ NiceRange NiceRangeFor(double low, double high, int ticks) {
   return {first * step, last * step, static_cast<int>(last - first) + 1};
 }
 
+// Plain decimals as the ticks need them, while that stays within 7 digits;
+// else the exponent form with 7 significant digits.
+QString ValueLabelFormat(const NiceRange& range) {
+  const double step = (range.high - range.low) / std::max(range.ticks - 1, 1);
+  const double largest = std::max(std::fabs(range.low), std::fabs(range.high));
+  if (step > 0 && std::isfinite(step) && largest < 1e7) {
+    const int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+    const int whole = largest < 1 ? 1 : static_cast<int>(std::floor(std::log10(largest))) + 1;
+    if (whole + decimals <= kShortLabelDigits) return QStringLiteral("%.%1f").arg(decimals);
+  }
+  return QStringLiteral("%.%1g").arg(kShortLabelDigits);
+}
+
 }  // namespace
+
+const QColor& QtChart::MarkColor() {
+  return kMarkColor;
+}
 
 QtChart::QtChart(qreal logicalDpi, QWidget* parent)
     : QChartView(parent),
@@ -50,8 +75,10 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
       bars_(new QBarSeries),
       barSet_(new QBarSet(QString())),
       line_(new QLineSeries),
+      marker_(new QScatterSeries),
       valueAxis_(new QValueAxis),
-      categoryAxis_(new QCategoryAxis) {
+      tickAxis_(new QCategoryAxis),
+      labelAxis_(new QCategoryAxis) {
   setObjectName(QStringLiteral("MSChart1"));
   setToolTip(QStringLiteral("graphical value"));
   setRenderHint(QPainter::Antialiasing, false);
@@ -62,26 +89,52 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   chart_->setAnimationOptions(QChart::NoAnimation);
   chart_->setMargins(QMargins(4, 4, 4, 4));
   chart_->setBackgroundRoundness(0);
+  chart_->setLocalizeNumbers(true);
   setChart(chart_);
 
   barSet_->setColor(kSeriesColor);
   barSet_->setBorderColor(kSeriesColor);
+  barSet_->setSelectedColor(kMarkColor);
   bars_->append(barSet_);
   bars_->setBarWidth(0.8);
   line_->setColor(kSeriesColor);
+  marker_->setColor(kMarkColor);
+  marker_->setBorderColor(kMarkColor);
+  marker_->setMarkerSize(7);
   chart_->addSeries(bars_);
   chart_->addSeries(line_);
+  chart_->addSeries(marker_);
   chart_->addAxis(valueAxis_, Qt::AlignLeft);
-  bars_->attachAxis(valueAxis_);
-  line_->attachAxis(valueAxis_);
-  categoryAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(bars_),
+                                  static_cast<QAbstractSeries*>(line_),
+                                  static_cast<QAbstractSeries*>(marker_)})
+    series->attachAxis(valueAxis_);
+
+  // The ticks come from one axis and the labels from a second one below it,
+  // so that fewer labels than ticks can be drawn.
+  tickAxis_->setLabelsVisible(false);
+  chart_->addAxis(tickAxis_, Qt::AlignBottom);
+  for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(bars_),
+                                  static_cast<QAbstractSeries*>(line_),
+                                  static_cast<QAbstractSeries*>(marker_)})
+    series->attachAxis(tickAxis_);
+  labelAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   // Upright time labels would be cut to fit the space between two of them.
-  categoryAxis_->setLabelsAngle(-90);
-  chart_->addAxis(categoryAxis_, Qt::AlignBottom);
-  bars_->attachAxis(categoryAxis_);
-  line_->attachAxis(categoryAxis_);
-  PlaceCategoryLabels(1);
+  labelAxis_->setLabelsAngle(-90);
+  labelAxis_->setLineVisible(false);
+  labelAxis_->setGridLineVisible(false);
+  chart_->addAxis(labelAxis_, Qt::AlignBottom);
+  PlaceCategories(1, 1);
   line_->setVisible(false);
+  marker_->setVisible(false);
+
+  connect(barSet_, &QBarSet::hovered, this,
+          [this](bool shown, int index) { ShowRowTip(shown, index); });
+  connect(line_, &QLineSeries::hovered, this, [this](const QPointF& point, bool shown) {
+    ShowRowTip(shown, static_cast<int>(std::lround(point.x())));
+  });
+  // The room for the labels is known once the chart has been laid out.
+  connect(chart_, &QChart::plotAreaChanged, this, &QtChart::PlaceLabels, Qt::QueuedConnection);
 }
 
 bool QtChart::SetCategoryScaleAuto(bool automatic) {
@@ -90,8 +143,9 @@ bool QtChart::SetCategoryScaleAuto(bool automatic) {
 }
 
 bool QtChart::SetDivisionsPerTick(std::int16_t divisions) {
-  // Ticks stand with the labels on this axis; only the value is checked.
-  return divisions >= 1;
+  if (divisions < 1) return false;
+  divisionsPerTick_ = divisions;
+  return true;
 }
 
 bool QtChart::SetDivisionsPerLabel(std::int16_t divisions) {
@@ -119,7 +173,7 @@ bool QtChart::SetRowCount(std::int16_t rows) {
 }
 
 bool QtChart::SetRow(std::int16_t row) {
-  if (row < 1 || row > static_cast<int>(values_.size())) return false;
+  if (row < 1 || row > values_.size()) return false;
   row_ = row;
   return true;
 }
@@ -152,9 +206,11 @@ bool QtChart::SetRowLabel(const std::string& label) {
 }
 
 void QtChart::BeginDrawing() {
-  // Values are read back under the regional settings in force for the drawing.
+  // Values are read back, and the value axis written, under the regional
+  // settings in force for the drawing.
   locale_ = QLocale();
   decimalPoint_ = DecimalSeparator(locale_);
+  if (chart_->locale() != locale_) chart_->setLocale(locale_);
 }
 
 QAbstractSeries* QtChart::ShownSeries() const {
@@ -162,7 +218,7 @@ QAbstractSeries* QtChart::ShownSeries() const {
 }
 
 void QtChart::EndDrawing() {
-  const int rows = static_cast<int>(values_.size());
+  const auto rows = static_cast<int>(values_.size());
   // Twips: 30 is a clear line, 1 a hairline (a cosmetic pen of width 0).
   const qreal penPixels = penWidth_ * dpi_ / 1440.0;
   if (type_ == ChartType::Bars) {
@@ -183,33 +239,69 @@ void QtChart::EndDrawing() {
   bars_->setVisible(type_ == ChartType::Bars);
   line_->setVisible(type_ == ChartType::Line);
 
-  const int step = automaticScale_ ? std::max(1, (rows + kAutomaticLabels - 1) / kAutomaticLabels)
-                                   : divisionsPerLabel_;
-  PlaceCategoryLabels(step);
+  if (automaticScale_) {
+    const int step = std::max(1, (rows + kAutomaticLabels - 1) / kAutomaticLabels);
+    PlaceCategories(step, step);
+  } else {
+    PlaceCategories(divisionsPerTick_, divisionsPerLabel_);
+  }
   ScaleValueAxis();
+  ShowMark();
 }
 
-void QtChart::PlaceCategoryLabels(int labelStep) {
-  // The axis lays out all its labels again at every change it reports, so
-  // the labels change quietly and the axis is told at most once.
-  const int rows = static_cast<int>(labels_.size());
-  QStringList due;
-  // The axis wants unique labels, but many records share a reception time:
-  // zero-width spaces make each repeat unique without changing what it shows.
+void QtChart::PlaceCategories(int tickStep, int labelStep) {
+  // The axes lay out all their labels again at every change they report, so
+  // the categories change quietly and each axis is told at most once.
+  const auto rows = static_cast<int>(labels_.size());
+  if (tickStep != tickStep_ || rows != categoryRows_) {
+    tickAxis_->blockSignals(true);
+    for (const QString& label : tickAxis_->categoriesLabels()) tickAxis_->remove(label);
+    for (int k = 0; k * tickStep < rows; ++k) tickAxis_->append(QString::number(k), k * tickStep);
+    tickAxis_->blockSignals(false);
+    emit tickAxis_->categoriesChanged();
+    tickStep_ = tickStep;
+  }
+  labelStep_ = labelStep;
+  categoryRows_ = rows;
+  labelStride_ = 0;  // the labels themselves may have changed
+  SetRangeOnce(tickAxis_, -0.5, std::max(rows, 1) - 0.5);
+  SetRangeOnce(labelAxis_, -0.5, std::max(rows, 1) - 0.5);
+  PlaceLabels();
+}
+
+int QtChart::LabelStride(int requested) const {
+  QRectF plot = chart_->plotArea();
+  // Before the first layout the plot's width is that of the view, less the value axis.
+  const qreal width = plot.width() > 0 ? plot.width() : std::max(1, this->width() - 80);
+  const qreal needed = QFontMetricsF(labelAxis_->labelsFont()).height() + kLabelRoom;
+  int stride = 1;
+  // Qt gives each label an equal share of the axis, one more than there are.
+  while ((requested + stride - 1) / stride > 1 &&
+         width / ((requested + stride - 1) / stride + 1) < needed)
+    ++stride;
+  return stride;
+}
+
+void QtChart::PlaceLabels() {
+  const auto rows = static_cast<int>(labels_.size());
+  const int requested = (rows + labelStep_ - 1) / labelStep_;
+  const int stride = LabelStride(requested);
+  if (stride == labelStride_) return;
+  labelStride_ = stride;
+  const int step = labelStep_ * stride;
+  // The axis wants unique, non-empty labels, but many records share a
+  // reception time and some have none: zero-width spaces make each one
+  // unique without changing what it shows.
   QHash<QString, int> seen;
-  for (int i = 0; i < rows; i += labelStep) {
-    const int repeats = seen[labels_[i]]++;
-    due.append(labels_[i] + QString(repeats, QChar(0x200B)));
+  labelAxis_->blockSignals(true);
+  for (const QString& label : labelAxis_->categoriesLabels()) labelAxis_->remove(label);
+  for (int row = 0; row < rows; row += step) {
+    const QString& label = labels_[row];
+    const int repeats = seen[label]++ + (label.isEmpty() ? 1 : 0);
+    labelAxis_->append(label + QString(repeats, kZeroWidthSpace), row);
   }
-  if (due != categoryAxis_->categoriesLabels() || rows != categoryRows_) {
-    categoryAxis_->blockSignals(true);
-    for (const QString& label : categoryAxis_->categoriesLabels()) categoryAxis_->remove(label);
-    for (int k = 0; k < due.size(); ++k) categoryAxis_->append(due[k], k * labelStep);
-    categoryAxis_->blockSignals(false);
-    emit categoryAxis_->categoriesChanged();
-    categoryRows_ = rows;
-  }
-  SetRangeOnce(categoryAxis_, -0.5, std::max(rows, 1) - 0.5);
+  labelAxis_->blockSignals(false);
+  emit labelAxis_->categoriesChanged();
 }
 
 void QtChart::ScaleValueAxis() {
@@ -233,7 +325,42 @@ void QtChart::ScaleValueAxis() {
   // range is worked out here and handed over once.
   const NiceRange nice = NiceRangeFor(low, high, kValueTicks);
   if (nice.ticks != valueAxis_->tickCount()) valueAxis_->setTickCount(nice.ticks);
+  const QString format = ValueLabelFormat(nice);
+  if (format != valueAxis_->labelFormat()) valueAxis_->setLabelFormat(format);
   SetRangeOnce(valueAxis_, nice.low, nice.high);
+}
+
+void QtChart::MarkRow(int row) {
+  markedRow_ = row;
+  ShowMark();
+}
+
+void QtChart::ShowMark() {
+  const auto rows = static_cast<int>(values_.size());
+  const bool onRow = markedRow_ >= 1 && markedRow_ <= rows;
+  if (type_ == ChartType::Bars) {
+    marker_->setVisible(false);
+    const QList<int> selected = barSet_->selectedBars();
+    if (onRow && selected == QList<int>{markedRow_ - 1}) return;
+    barSet_->deselectAllBars();
+    if (onRow) barSet_->selectBar(markedRow_ - 1);
+    return;
+  }
+  const bool shown = onRow && !std::isnan(values_[markedRow_ - 1]);
+  if (shown) marker_->replace({QPointF(markedRow_ - 1, values_[markedRow_ - 1])});
+  marker_->setVisible(shown);
+}
+
+void QtChart::SetRowDescriber(std::function<QString(int)> describe) {
+  describeRow_ = std::move(describe);
+}
+
+void QtChart::ShowRowTip(bool shown, int index) {
+  if (!shown || !describeRow_ || index < 0 || index >= values_.size()) {
+    QToolTip::hideText();
+    return;
+  }
+  QToolTip::showText(QCursor::pos(), describeRow_(index + 1), this);
 }
 
 void QtChart::SetRangeOnce(QValueAxis* axis, double low, double high) {

@@ -43,16 +43,6 @@ TEST_F(RealChart, BarsHoldTheValuesReadBackUnderTheSameLocale) {
   EXPECT_DOUBLE_EQ(set->at(100), 8.101);
 }
 
-TEST_F(RealChart, EveryLabelDueIsShownRepeatsIncluded) {
-  Fill(101);
-  DrawChart(store, chart, 3, true, ',');
-  // n = 2: rows 1, 3, 5 ... 101, all with the same time of day.
-  const QStringList labels = chart.CategoryAxis()->categoriesLabels();
-  ASSERT_EQ(labels.size(), 51);
-  for (const QString& label : labels) EXPECT_EQ(label.left(8), QStringLiteral("08:34:51"));
-  EXPECT_EQ(chart.CategoryAxis()->endValue(labels[1]), 2);
-}
-
 TEST_F(RealChart, LineReplacesBarsForTheSameChannel) {
   Fill(5);
   DrawChart(store, chart, 3, false, ',');
