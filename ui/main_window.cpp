@@ -266,8 +266,8 @@ QString MainWindow::StatisticsText(int channel) const {
                           : statistics->mean;
   return QStringLiteral("min %1%4   max %2%4   mean %3%4")
       .arg(Latin1(NumberText(statistics->minimum, separator)),
-           Latin1(NumberText(statistics->maximum, separator)),
-           Latin1(NumberText(mean, separator)), unit);
+           Latin1(NumberText(statistics->maximum, separator)), Latin1(NumberText(mean, separator)),
+           unit);
 }
 
 QString MainWindow::DescribeRecord(int row) const {

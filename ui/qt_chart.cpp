@@ -105,18 +105,18 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   chart_->addSeries(line_);
   chart_->addSeries(marker_);
   chart_->addAxis(valueAxis_, Qt::AlignLeft);
-  for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(bars_),
-                                  static_cast<QAbstractSeries*>(line_),
-                                  static_cast<QAbstractSeries*>(marker_)})
+  for (QAbstractSeries* series :
+       {static_cast<QAbstractSeries*>(bars_), static_cast<QAbstractSeries*>(line_),
+        static_cast<QAbstractSeries*>(marker_)})
     series->attachAxis(valueAxis_);
 
   // The ticks come from one axis and the labels from a second one below it,
   // so that fewer labels than ticks can be drawn.
   tickAxis_->setLabelsVisible(false);
   chart_->addAxis(tickAxis_, Qt::AlignBottom);
-  for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(bars_),
-                                  static_cast<QAbstractSeries*>(line_),
-                                  static_cast<QAbstractSeries*>(marker_)})
+  for (QAbstractSeries* series :
+       {static_cast<QAbstractSeries*>(bars_), static_cast<QAbstractSeries*>(line_),
+        static_cast<QAbstractSeries*>(marker_)})
     series->attachAxis(tickAxis_);
   labelAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   // Upright time labels would be cut to fit the space between two of them.

@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Records, ChartLabels, ::testing::Values(100, 101, 175, 
 TEST_F(ChartLabels, AnEmptyOrShortReceptionTimeGivesAnEmptyLabelAtItsPlace) {
   std::string capture;
   for (int i = 1; i <= 12; ++i) {
-    const std::string time = i == 1 ? "" : i == 2 ? "2018-11-05 08:3" : "2018-11-05 08:00:" +
-                                                                             std::to_string(10 + i);
+    const std::string time = i == 1   ? ""
+                             : i == 2 ? "2018-11-05 08:3"
+                                      : "2018-11-05 08:00:" + std::to_string(10 + i);
     capture += testing::Kiss(testing::TimestampFrame(time)) +
                testing::Kiss(testing::SatelliteFrameOfLength(testing::BeaconText(i), 95));
   }
