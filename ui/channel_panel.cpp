@@ -1,6 +1,9 @@
 #include "channel_panel.h"
 
+#include <algorithm>
+
 #include "colors.h"
+#include "text_fit.h"
 #include "widget_look.h"
 
 namespace orvinel {
@@ -23,6 +26,9 @@ constexpr PerChannel<Cell> kCells = {{{
     {2, 0},  // OBC Temp, EPS Temp, runnig Mode
 }}};
 constexpr int kRowTops[] = {2160, 2400, 2640};
+constexpr int kBoxTwips = 735;
+constexpr int kUnitGapTwips = 30;
+constexpr int kRightMarginTwips = 210;  // the grid's last unit ends 210 twips before the edge
 constexpr int kButtonLefts[] = {120, 3600, 7080};
 constexpr int kBoxLefts[] = {2160, 5640, 9120};
 constexpr int kUnitLefts[] = {3000, 6480, 9960};
@@ -34,7 +40,7 @@ void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 
 }  // namespace
 
-ChannelPanel::ChannelPanel(const Twips& twips, QWidget* parent) : QWidget(parent) {
+ChannelPanel::ChannelPanel(const Twips& twips, QWidget* parent) : QWidget(parent), twips_(twips) {
   for (int k = 0; k < kChannelCount; ++k) {
     const Cell cell = kCells[k];
     const int top = kRowTops[cell.row] - kTopTwips;
@@ -48,7 +54,7 @@ ChannelPanel::ChannelPanel(const Twips& twips, QWidget* parent) : QWidget(parent
 
     auto* value = new QLineEdit(this);
     value->setObjectName(QStringLiteral("Text1(%1)").arg(k));
-    value->setGeometry(twips.Rect(kBoxLefts[cell.column], top, 735, 285));
+    value->setGeometry(twips.Rect(kBoxLefts[cell.column], top, kBoxTwips, 285));
     value->setReadOnly(true);
     value->setTextMargins(-1, 0, -1, 0);
     value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -62,6 +68,33 @@ ChannelPanel::ChannelPanel(const Twips& twips, QWidget* parent) : QWidget(parent
     units_[k] = unit;
   }
   connect(&group_, &QButtonGroup::idClicked, this, &ChannelPanel::OptionClicked);
+}
+
+void ChannelPanel::FitValues(const QStringList& longest) {
+  int boxWidth = twips_(kBoxTwips);
+  for (const QString& text : longest)
+    boxWidth = std::max(boxWidth, LineBoxWidthFor(values_[0], text));
+  const int gap = twips_(kUnitGapTwips);
+  // Each column moves right by what the columns left of it have grown.
+  int shift = 0;
+  for (int column = 0; column < 3; ++column) {
+    const int unitLeft = std::max(twips_(kUnitLefts[column]) + shift,
+                                  twips_(kBoxLefts[column]) + shift + boxWidth + gap);
+    for (int k = 0; k < kChannelCount; ++k) {
+      if (kCells[k].column != column) continue;
+      options_[k]->move(twips_(kButtonLefts[column]) + shift, options_[k]->y());
+      values_[k]->setGeometry(twips_(kBoxLefts[column]) + shift, values_[k]->y(), boxWidth,
+                              values_[k]->height());
+      units_[k]->move(unitLeft, units_[k]->y());
+    }
+    shift = unitLeft - twips_(kUnitLefts[column]);
+  }
+}
+
+int ChannelPanel::RequiredWidth() const {
+  int right = 0;
+  for (const QLabel* unit : units_) right = std::max(right, unit->geometry().right() + 1);
+  return right + twips_(kRightMarginTwips);
 }
 
 void ChannelPanel::ClearOption(int k) {

@@ -31,13 +31,20 @@ class ChannelPanel : public QWidget {
   // its checked button.
   void ClearOption(int k);
   void SetValueBackground(int k, const QColor& color);
-  // Shows a value from its first character, as a narrow box should.
+  // Shows a value from its first character; the whole value is its tooltip.
   void SetValueText(int k, const QString& text);
+
+  // Widens the value boxes to the longest of these texts, each keeping its
+  // left edge; the unit labels and the cells to their right move along.
+  void FitValues(const QStringList& longest);
+  // The width the grid takes, its right margin included.
+  int RequiredWidth() const;
 
  signals:
   void OptionClicked(int index);
 
  private:
+  Twips twips_;
   QButtonGroup group_;
   PerChannel<QRadioButton*> options_{};
   PerChannel<QLineEdit*> values_{};

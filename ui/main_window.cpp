@@ -16,6 +16,7 @@
 #include "fonts.h"
 #include "regional.h"
 #include "settings_file.h"
+#include "text_fit.h"
 #include "text_helpers.h"
 #include "widget_look.h"
 
@@ -72,6 +73,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
 
   BuildMenus();
   BuildControls(twips);
+  FitTexts(twips);
   batch_ =
       std::make_unique<BatchLoader>(store_, *this, *list3_, *services_.dialog, *services_.messages);
   connect(openKiss_, &QAction::triggered, this, [this] { batch_->Open(InputKind::Kiss); });
@@ -130,10 +132,12 @@ void MainWindow::BuildControls(const Twips& twips) {
   panel_->setGeometry(0, twips(ChannelPanel::kTopTwips), client->width(), twips(735));
   connect(panel_, &ChannelPanel::OptionClicked, this, &MainWindow::Option1_Click);
 
-  MakeLabel(client, "Label6", QStringLiteral("OBC Time"), twips.Rect(3840, 3000, 735, 255));
+  label6_ =
+      MakeLabel(client, "Label6", QStringLiteral("OBC Time"), twips.Rect(3840, 3000, 735, 255));
   label5_ = MakeLabel(client, "Label5", QString(), twips.Rect(4800, 3000, 1815, 255),
                       Qt::AlignRight | Qt::AlignVCenter);
-  MakeLabel(client, "Label4", QStringLiteral("RX Time"), twips.Rect(7320, 3000, 735, 255));
+  label4_ =
+      MakeLabel(client, "Label4", QStringLiteral("RX Time"), twips.Rect(7320, 3000, 735, 255));
   label3_ = MakeLabel(client, "Label3", QString(), twips.Rect(8280, 3000, 1935, 255),
                       Qt::AlignRight | Qt::AlignVCenter);
 
@@ -313,6 +317,8 @@ void MainWindow::ShowRecord(int n) {
   label3_->setText(Latin1(record.RxTime));
   const auto date = UnixToDate(record.Value(1));
   label5_->setText(date ? DateTimeText(*date) : QString());
+  // Texts the window was not sized for (another locale, odd bytes) still show whole.
+  FitTimeLabels();
 }
 
 void MainWindow::AppendFrameLog(std::string_view rxTime, std::string_view text) {

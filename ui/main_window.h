@@ -83,6 +83,9 @@ class MainWindow : public QMainWindow, public LoadListener {
  private:
   void BuildControls(const Twips& twips);
   void BuildMenus();
+  void FitTexts(const Twips& twips);
+  // The reception time and the on-board date grow to their texts.
+  void FitTimeLabels();
   void ApplySettings(const Settings& settings);
   // Draws a channel with the record on display marked and its statistics below.
   void DrawChannel(int channel);
@@ -103,7 +106,9 @@ class MainWindow : public QMainWindow, public LoadListener {
   FrameLogView* frameLog_;
   ChannelPanel* panel_;
   QLabel* label3_;
+  QLabel* label4_;
   QLabel* label5_;
+  QLabel* label6_;
   QGroupBox* frame1_;
   QtChart* chart_;
   QLabel* statistics_;

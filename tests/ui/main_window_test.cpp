@@ -52,11 +52,15 @@ TEST_F(MainWindowTest, StartsWithCaptionsUnitsAndNothingSelected) {
 TEST_F(MainWindowTest, PlacesTheGridByTwips) {
   const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
   const auto px = [dpi](int twips) { return static_cast<int>(std::lround(twips * dpi / 1440)); };
-  EXPECT_EQ(window->ClientArea()->size(), QSize(px(10545), px(8505)));
+  // The height as laid out; the width as laid out or more, where the value
+  // boxes had to grow to their longest values and moved the cells beside them.
+  EXPECT_EQ(window->ClientArea()->height(), px(8505));
+  EXPECT_GE(window->ClientArea()->width(), px(10545));
   // Row two runs right to left: channel 3 on the right, channel 5 on the left.
   const QPoint three = Option(3)->mapTo(window->ClientArea(), QPoint(0, 0));
   const QPoint five = Option(5)->mapTo(window->ClientArea(), QPoint(0, 0));
-  EXPECT_EQ(three, QPoint(px(7080), px(2400)));
+  EXPECT_EQ(three.y(), px(2400));
+  EXPECT_GE(three.x(), px(7080));
   EXPECT_EQ(five, QPoint(px(120), px(2400)));
   EXPECT_EQ(Value(8)->mapTo(window->ClientArea(), QPoint(0, 0)), QPoint(px(2160), px(2640)));
 }
