@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "artwork.h"
 #include "fonts.h"
@@ -47,7 +48,10 @@ AboutWindow::AboutWindow() {
   setObjectName(QStringLiteral("Info"));
   setWindowTitle(QStringLiteral("Info"));
   setWindowIcon(AppIcon());
-  MakeFixedWindow(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setModal(false);
   setAttribute(Qt::WA_DeleteOnClose);
   setAutoFillBackground(true);
   SetColor(this, QPalette::Window, Qt::white);
@@ -74,10 +78,18 @@ AboutWindow::AboutWindow() {
   QLabel* version = AddLabel(frame, "Label2", VersionLine(), twips.Rect(120, 240, 3135, 255));
   version->setAlignment(Qt::AlignCenter);
 
-  AddLabel(this, "Label6", QStringLiteral("Homepage:"), twips.Rect(120, 2280, 855, 255));
-  AddLink(this, "Label4", QStringLiteral("tessvar.example.org"), twips.Rect(1080, 2280, 1815, 255));
-  AddLabel(this, "Label7", QStringLiteral("e-mail:"), twips.Rect(120, 2520, 615, 255));
-  AddLink(this, "Label5", QStringLiteral("tessvar@example.org"), twips.Rect(1080, 2520, 1815, 255));
+  const QLabel* homepage =
+      AddLabel(this, "Label6", QStringLiteral("Homepage:"), twips.Rect(120, 2280, 855, 255));
+  const QLabel* mail =
+      AddLabel(this, "Label7", QStringLiteral("e-mail:"), twips.Rect(120, 2520, 615, 255));
+  // The captions grew to their text; the links keep a gap after them.
+  const int linksLeft =
+      std::max(twips(1080),
+               std::max(homepage->geometry().right(), mail->geometry().right()) + 1 + twips(90));
+  AddLink(this, "Label4", QStringLiteral("tessvar.example.org"),
+          QRect(linksLeft, twips(2280), twips(1815), twips(255)));
+  AddLink(this, "Label5", QStringLiteral("tessvar@example.org"),
+          QRect(linksLeft, twips(2520), twips(1815), twips(255)));
 
   QLabel* disclaimer = AddLabel(
       this, "Label11",

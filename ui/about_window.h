@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 namespace orvinel {
 
 // Info: the about window with the program's title, version line, author,
-// links that only look like links, a disclaimer and a picture. It has no
-// parent, so it keeps the program running while it is open.
-class AboutWindow : public QWidget {
+// links that only look like links, a disclaimer and a picture. A dialog to
+// the desktop and to assistive technology, shown without blocking; Escape
+// closes it. It has no parent, so it keeps the program running while open.
+class AboutWindow : public QDialog {
   Q_OBJECT
 
  public:

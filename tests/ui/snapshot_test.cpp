@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <filesystem>
 
 #include "about_window.h"
@@ -179,6 +181,33 @@ TEST_F(SnapshotTest, TheAboutWindowIsOneAndShowsItsTexts) {
   window->MnuInfo_Click();
   ASSERT_NE(window->About(), nullptr);
   EXPECT_EQ(window->About()->findChild<QLabel*>("Label2")->text(), "Version 0.3    (06 Nov 2018)");
+}
+
+TEST_F(SnapshotTest, TheAboutWindowIsADialogThatEscapeCloses) {
+  Start("");
+  window->MnuInfo_Click();
+  AboutWindow* about = window->About();
+  ASSERT_NE(about, nullptr);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(about);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::Dialog);
+  EXPECT_FALSE(about->isModal());
+  // "Homepage:" and "e-mail:" keep a gap before their links.
+  for (const auto& [caption, link] :
+       {std::pair{"Label6", "Label4"}, std::pair{"Label7", "Label5"}}) {
+    const QLabel* text = about->findChild<QLabel*>(caption);
+    EXPECT_LE(text->sizeHint().width(), text->width()) << caption;
+    EXPECT_GE(about->findChild<QLabel*>(link)->x() - text->geometry().right(), 4) << caption;
+  }
+  QTest::keyClick(about, Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->About(), nullptr);
+}
+
+TEST_F(SnapshotTest, SAndBSayWhatTheyDo) {
+  Start("");
+  EXPECT_EQ(window->SnapshotButton()->toolTip(), "Save a picture of the window");
+  EXPECT_EQ(window->BarsCheck()->toolTip(), "Bars (clear for a line)");
 }
 
 }  // namespace
