@@ -73,7 +73,7 @@ void DecodeTimestampFrame(Store& store) {
       return;
     }
   }
-  store.CurrentRxTime = std::string(FrameText(store, 2, store.FrameLen).substr(0, kRxTimeChars));
+  store.CurrentRxTime.assign(FrameText(store, 2, store.FrameLen).substr(0, kRxTimeChars));
 }
 
 void DecodeTelemetryFrame(Store& store, LoadListener& listener) {

@@ -291,12 +291,19 @@ std::string NumberText(double value, char decimalSeparator) {
 }
 
 std::string_view RemoveAll(std::string_view text, std::string_view what, char* out) {
+  std::size_t hit = text.find(what);
+  if (hit == std::string_view::npos) return text;
+  // The common cases need no copy: a prefix ("UTC ") or a unit ("V") that
+  // stands once, at the start or at the end.
+  if (hit + what.size() == text.size()) return text.substr(0, hit);
+  if (hit == 0 && text.find(what, what.size()) == std::string_view::npos)
+    return text.substr(what.size());
   std::size_t length = 0;
   std::size_t start = 0;
-  for (std::size_t hit; (hit = text.find(what, start)) != std::string_view::npos;
-       start = hit + what.size()) {
+  for (; hit != std::string_view::npos; hit = text.find(what, start)) {
     std::memcpy(out + length, text.data() + start, hit - start);
     length += hit - start;
+    start = hit + what.size();
   }
   std::memcpy(out + length, text.data() + start, text.size() - start);
   return {out, length + text.size() - start};

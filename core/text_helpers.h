@@ -28,8 +28,9 @@ std::size_t FormatNumberText(double value, char decimalSeparator, char* out);
 void AssignReplaced(std::string& target, std::string_view text, std::string_view from,
                     std::string_view to);
 
-// The text with every occurrence of a non-empty `what` removed, written to
-// out (room for text.size() characters); gives the result there.
+// The text with every occurrence of a non-empty `what` removed; written to
+// out (room for text.size() characters) where that takes a copy, else a part
+// of the text itself.
 std::string_view RemoveAll(std::string_view text, std::string_view what, char* out);
 
 }  // namespace orvinel

@@ -51,7 +51,7 @@ def beacons(start, count, boot, rng, mode_change_at=None):
         yield rx, text
 
 
-def kiss_pass(name, start, count, boot, seed, mode_change_at=None):
+def kiss_pass_bytes(start, count, boot, seed, mode_change_at=None):
     rng = random.Random(seed)
     out = bytearray()
     for rx, text in beacons(start, count, boot, rng, mode_change_at):
@@ -61,6 +61,20 @@ def kiss_pass(name, start, count, boot, seed, mode_change_at=None):
         out += kiss(b"\x00" + HEADER + body + trailer)
         if rng.random() < 0.15:  # another station's short packet: not telemetry
             out += kiss(b"\x00" + HEADER + b"CQ CQ DE TESSVAR")
+    return out
+
+
+def kiss_pass(name, start, count, boot, seed, mode_change_at=None):
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(kiss_pass_bytes(start, count, boot, seed, mode_change_at))
+
+
+def kiss_passes(name, start, passes, count, boot, seed):
+    """Several passes a day apart by an orbit (about 97 minutes), in one capture."""
+    out = bytearray()
+    for k in range(passes):
+        begin = start + datetime.timedelta(minutes=97 * k)
+        out += kiss_pass_bytes(begin, count, boot, seed + k)
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(out)
 
@@ -86,3 +100,5 @@ if __name__ == "__main__":
     kiss_pass("pass-2026-10-14b.kss", datetime.datetime(2026, 10, 14, 10, 7, 30), 20, boot, 2,
               mode_change_at=12)
     hex_log("pass-2026-10-15.txt", datetime.datetime(2026, 10, 15, 9, 12, 0), 12, boot, 3)
+    # A full table: 40 passes of 25 beacons, 1000 records.
+    kiss_passes("passes-2026-10-16.kss", datetime.datetime(2026, 10, 16, 0, 5, 0), 40, 25, boot, 10)

@@ -77,7 +77,7 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
       line_(new QLineSeries),
       marker_(new QScatterSeries),
       valueAxis_(new QValueAxis),
-      tickAxis_(new QCategoryAxis),
+      tickAxis_(new QValueAxis),
       labelAxis_(new QCategoryAxis) {
   setObjectName(QStringLiteral("MSChart1"));
   setToolTip(QStringLiteral("graphical value"));
@@ -113,6 +113,11 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   // The ticks come from one axis and the labels from a second one below it,
   // so that fewer labels than ticks can be drawn.
   tickAxis_->setLabelsVisible(false);
+  // A tick at every n-th record from the first; a change of n or of the
+  // count makes no new items, as categories would.
+  tickAxis_->setTickType(QValueAxis::TicksDynamic);
+  tickAxis_->setTickAnchor(0);
+  tickAxis_->setMinorTickCount(0);
   chart_->addAxis(tickAxis_, Qt::AlignBottom);
   for (QAbstractSeries* series :
        {static_cast<QAbstractSeries*>(bars_), static_cast<QAbstractSeries*>(line_),
@@ -253,16 +258,11 @@ void QtChart::PlaceCategories(int tickStep, int labelStep) {
   // The axes lay out all their labels again at every change they report, so
   // the categories change quietly and each axis is told at most once.
   const auto rows = static_cast<int>(labels_.size());
-  if (tickStep != tickStep_ || rows != categoryRows_) {
-    tickAxis_->blockSignals(true);
-    for (const QString& label : tickAxis_->categoriesLabels()) tickAxis_->remove(label);
-    for (int k = 0; k * tickStep < rows; ++k) tickAxis_->append(QString::number(k), k * tickStep);
-    tickAxis_->blockSignals(false);
-    emit tickAxis_->categoriesChanged();
+  if (tickStep != tickStep_) {
+    tickAxis_->setTickInterval(tickStep);
     tickStep_ = tickStep;
   }
   labelStep_ = labelStep;
-  categoryRows_ = rows;
   labelStride_ = 0;  // the labels themselves may have changed
   SetRangeOnce(tickAxis_, -0.5, std::max(rows, 1) - 0.5);
   SetRangeOnce(labelAxis_, -0.5, std::max(rows, 1) - 0.5);
@@ -292,14 +292,20 @@ void QtChart::PlaceLabels() {
   // The axis wants unique, non-empty labels, but many records share a
   // reception time and some have none: zero-width spaces make each one
   // unique without changing what it shows.
+  QStringList due;
   QHash<QString, int> seen;
-  labelAxis_->blockSignals(true);
-  for (const QString& label : labelAxis_->categoriesLabels()) labelAxis_->remove(label);
   for (int row = 0; row < rows; row += step) {
     const QString& label = labels_[row];
     const int repeats = seen[label]++ + (label.isEmpty() ? 1 : 0);
-    labelAxis_->append(label + QString(repeats, kZeroWidthSpace), row);
+    due.append(label + QString(repeats, kZeroWidthSpace));
   }
+  // Every label item is made anew when the axis changes: only a change is made.
+  const QStringList shown = labelAxis_->categoriesLabels();
+  if (due == shown && (due.size() < 2 || labelAxis_->endValue(shown[1]) == step)) return;
+  labelAxis_->blockSignals(true);
+  for (const QString& label : shown) labelAxis_->remove(label);
+  for (qsizetype k = 0; k < due.size(); ++k)
+    labelAxis_->append(due[k], static_cast<double>(k * step));
   labelAxis_->blockSignals(false);
   emit labelAxis_->categoriesChanged();
 }
@@ -338,13 +344,12 @@ void QtChart::MarkRow(int row) {
 void QtChart::ShowMark() {
   const auto rows = static_cast<int>(values_.size());
   const bool onRow = markedRow_ >= 1 && markedRow_ <= rows;
-  if (type_ == ChartType::Bars) {
-    marker_->setVisible(false);
-    const QList<int> selected = barSet_->selectedBars();
-    if (onRow && selected == QList<int>{markedRow_ - 1}) return;
+  // The bar takes the second colour, and a point of it stands at the value,
+  // which a bar of a thousand may be too thin to show.
+  const QList<int> selected = barSet_->selectedBars();
+  if (!(onRow && selected == QList<int>{markedRow_ - 1})) {
     barSet_->deselectAllBars();
     if (onRow) barSet_->selectBar(markedRow_ - 1);
-    return;
   }
   const bool shown = onRow && !std::isnan(values_[markedRow_ - 1]);
   if (shown) marker_->replace({QPointF(markedRow_ - 1, values_[markedRow_ - 1])});

@@ -47,7 +47,7 @@ class QtChart : public QChartView, public ChartComponent {
   // What is on display, for those who look without painting.
   QAbstractSeries* ShownSeries() const;
   QCategoryAxis* LabelAxis() const { return labelAxis_; }
-  QCategoryAxis* TickAxis() const { return tickAxis_; }
+  QValueAxis* TickAxis() const { return tickAxis_; }
   QValueAxis* ValueAxis() const { return valueAxis_; }
   QScatterSeries* Marker() const { return marker_; }
   int MarkedRow() const { return markedRow_; }
@@ -83,11 +83,10 @@ class QtChart : public QChartView, public ChartComponent {
   QLineSeries* line_;
   QScatterSeries* marker_;
   QValueAxis* valueAxis_;
-  QCategoryAxis* tickAxis_;   // the ticks as asked, no labels
+  QValueAxis* tickAxis_;      // the ticks as asked, no labels
   QCategoryAxis* labelAxis_;  // the labels that fit, no line
   int labelStep_ = 1;         // rows between two labels asked for
   int labelStride_ = 0;       // labels asked for per label drawn
-  int categoryRows_ = -1;
   int tickStep_ = -1;
 };
 

@@ -78,10 +78,10 @@ TEST_P(ChartLabels, AreWholeInOrderAndApartWithTheTicksAsAsked) {
     const qreal thickness = labels[0].box.width();
     EXPECT_LT(labels[1].box.left() - labels[0].box.left(), 3 * thickness + 2);
   }
-  QCategoryAxis* ticks = window->Chart()->TickAxis();
-  const QStringList categories = ticks->categoriesLabels();
-  ASSERT_EQ(categories.size(), (rows + n - 1) / n);
-  EXPECT_EQ(ticks->endValue(categories[1]), n);
+  QValueAxis* ticks = window->Chart()->TickAxis();
+  EXPECT_EQ(ticks->tickType(), QValueAxis::TicksDynamic);
+  EXPECT_EQ(ticks->tickAnchor(), 0);  // record 1
+  EXPECT_EQ(ticks->tickInterval(), n);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, ChartLabels, ::testing::Values(100, 101, 175, 1000));
