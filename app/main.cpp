@@ -1,15 +1,50 @@
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 #include <memory>
 
 #include "main_window.h"
+#include "start_options.h"
 #include "store.h"
 
+namespace {
+
+QStringList Arguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int k = 0; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
+  return arguments;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  using orvinel::StartOptions;
+  // Help, version and mistakes need no display: they are answered before
+  // Qt opens one.
+  const StartOptions options = orvinel::ParseStartOptions(Arguments(argc, argv));
+  switch (options.action) {
+    case StartOptions::Action::Help:
+    case StartOptions::Action::Version:
+      std::fputs(options.text.toLocal8Bit().constData(), stdout);
+      return 0;
+    case StartOptions::Action::Error:
+      std::fprintf(stderr, "orvinel: %s\nTry 'orvinel --help' for more information.\n",
+                   options.text.toLocal8Bit().constData());
+      return 2;
+    case StartOptions::Action::Start:
+      break;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvinel"));
+  QApplication::setOrganizationName(QStringLiteral("Orvinel"));
+  QApplication::setDesktopFileName(QStringLiteral("org.orvinel.Orvinel"));
+
   // Large (about 80 KB), so it lives on the heap for the whole run.
   const auto store = std::make_unique<orvinel::Store>();
   orvinel::MainWindow window(*store);
   window.show();
+  if (!options.files.isEmpty())
+    QTimer::singleShot(0, &window, [&window, &options] { window.OpenFiles(options.files); });
   return QApplication::exec();
 }

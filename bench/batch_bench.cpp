@@ -22,7 +22,7 @@ class ChosenFolder : public FileDialog {
  public:
   explicit ChosenFolder(QStringList names, QString folder)
       : names_(std::move(names)), folder_(std::move(folder)) {}
-  FileChoice ChooseFiles(QWidget*, const QList<FileFilter>&) override {
+  FileChoice ChooseFiles(QWidget*, const QList<FileFilter>&, const QString&) override {
     QStringList paths;
     for (const QString& name : names_) paths << QDir(folder_).filePath(name);
     return ChoiceFor(paths);
@@ -63,7 +63,7 @@ void BM_LoadFinishedRefresh(benchmark::State& state) {
   ChosenFolder dialog(names, folder.path());
   SilentMessages messages;
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, {&dialog, &messages, nullptr, {}});
+  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}});
   window.show();
   window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
   for (auto _ : state) {
@@ -81,7 +81,7 @@ void BM_BatchOfHundredFiles(benchmark::State& state) {
   ChosenFolder dialog(names, folder.path());
   SilentMessages messages;
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, {&dialog, &messages, nullptr, {}});
+  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}});
   window.show();
   QApplication::processEvents();
   // A zero timer fires at every pass of event processing: the longest gap

@@ -15,7 +15,8 @@ namespace {
 class ChosenFiles : public orvinel::FileDialog {
  public:
   explicit ChosenFiles(QStringList paths) : paths_(std::move(paths)) {}
-  orvinel::FileChoice ChooseFiles(QWidget*, const QList<orvinel::FileFilter>&) override {
+  orvinel::FileChoice ChooseFiles(QWidget*, const QList<orvinel::FileFilter>&,
+                                  const QString&) override {
     QStringList paths;
     for (const QString& path : paths_) paths << QFileInfo(path).absoluteFilePath();
     return orvinel::ChoiceFor(paths);
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   ChosenFiles dialog(args.mid(2));
   orvinel::QtMessages messages;
   const auto store = std::make_unique<orvinel::Store>();
-  orvinel::MainWindow window(*store, {&dialog, &messages, nullptr, {}});
+  orvinel::MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}});
   window.show();
   window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
   window.Browser()->setValue(window.Browser()->maximum() / 2);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <exception>
 #include <new>
 
@@ -9,6 +10,7 @@
 #include "kiss_reader.h"
 #include "main_window.h"
 #include "sorted_list.h"
+#include "user_settings.h"
 
 namespace orvinel {
 namespace {
@@ -28,23 +30,45 @@ BatchLoader::BatchLoader(Store& store, MainWindow& window, SortedList& list, Fil
                          Messages& messages)
     : store_(store), window_(window), list_(list), dialog_(dialog), messages_(messages) {}
 
-void BatchLoader::Open(InputKind kind) {
+bool BatchLoader::StartBatch() {
   // One batch at a time: the window keeps handling events between files.
-  if (running_) return;
-
+  if (running_) return false;
   window_.InitChannelLabels();
   for (int k = 0; k < kChannelCount; ++k) window_.Panel()->SetValueText(k, QString());
   store_.ResetCount();
+  return true;
+}
 
-  const FileChoice choice = dialog_.ChooseFiles(&window_, FiltersFor(kind));
+void BatchLoader::Open(InputKind kind) {
+  if (!StartBatch()) return;
+  const FileChoice choice = dialog_.ChooseFiles(&window_, FiltersFor(kind), RememberedOpenFolder());
   if (choice.outcome == FileChoice::Outcome::TooMany) {
     messages_.Show(&window_, kCaption, QStringLiteral("Es wurden zu viele Dateien ausgewählt!"),
                    MessageIcon::None);
     return;
   }
   // A cancel reads the last confirmed choice again.
-  if (choice.outcome == FileChoice::Outcome::Chosen) FillList(choice.fileName);
-  ReadBatch(kind);
+  if (choice.outcome == FileChoice::Outcome::Chosen) {
+    FillList(choice.fileName);
+    RememberFolder();
+  }
+  ReadBatch([kind](const QString&) { return kind; });
+}
+
+bool BatchLoader::OpenPaths(const QStringList& paths) {
+  if (!StartBatch()) return false;
+  list_.clear();
+  for (const QString& path : paths) list_.AddSorted(QFileInfo(path).absoluteFilePath());
+  RememberFolder();
+  ReadBatch([](const QString& path) {
+    return path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ? InputKind::HexDump
+                                                                     : InputKind::Kiss;
+  });
+  return true;
+}
+
+void BatchLoader::RememberFolder() const {
+  if (list_.count() > 0) RememberOpenFolder(QFileInfo(list_.Entry(0)).absolutePath());
 }
 
 void BatchLoader::FillList(const QString& fileName) {
@@ -71,7 +95,7 @@ ReadResult BatchLoader::ReadOne(InputKind kind) {
   }
 }
 
-void BatchLoader::ReadBatch(InputKind kind) {
+void BatchLoader::ReadBatch(const std::function<InputKind(const QString&)>& kindOf) {
   running_ = true;
   stopRequested_ = false;
   window_.SetOpenCommandsEnabled(false);
@@ -87,7 +111,7 @@ void BatchLoader::ReadBatch(InputKind kind) {
     QCoreApplication::processEvents();  // repaint before the file is read
     if (stopRequested_) break;
 
-    const ReadResult result = ReadOne(kind);
+    const ReadResult result = ReadOne(kindOf(path));
     if (result.ok()) {
       lastRead = store_.CurrentFile;
     } else {

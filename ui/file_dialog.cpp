@@ -71,8 +71,10 @@ FileChoice ChoiceFor(const QStringList& paths) {
   return {FileChoice::Outcome::Chosen, fileName};
 }
 
-FileChoice QtFileDialog::ChooseFiles(QWidget* parent, const QList<FileFilter>& filters) {
+FileChoice QtFileDialog::ChooseFiles(QWidget* parent, const QList<FileFilter>& filters,
+                                     const QString& startFolder) {
   QFileDialog dialog(parent);
+  if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir()) dialog.setDirectory(startFolder);
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // its own model is filtered below
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -28,8 +28,10 @@ inline constexpr int kNameRoom = 2048;  // characters for the folder and all cho
 class FileDialog {
  public:
   virtual ~FileDialog() = default;
-  // Several files can be chosen; the first filter is in force at first.
-  virtual FileChoice ChooseFiles(QWidget* parent, const QList<FileFilter>& filters) = 0;
+  // Several files can be chosen; the first filter is in force at first. The
+  // dialog starts in startFolder where that exists.
+  virtual FileChoice ChooseFiles(QWidget* parent, const QList<FileFilter>& filters,
+                                 const QString& startFolder) = 0;
 };
 
 // Full paths of chosen files in the classic form: one path as it stands;
@@ -41,7 +43,8 @@ FileChoice ChoiceFor(const QStringList& paths);
 // "*.*" matches every name, names without a dot included.
 class QtFileDialog : public FileDialog {
  public:
-  FileChoice ChooseFiles(QWidget* parent, const QList<FileFilter>& filters) override;
+  FileChoice ChooseFiles(QWidget* parent, const QList<FileFilter>& filters,
+                         const QString& startFolder) override;
 };
 
 }  // namespace orvinel

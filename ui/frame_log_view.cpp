@@ -239,6 +239,27 @@ void FrameLogView::keyPressEvent(QKeyEvent* event) {
   MoveCursor(next, extend);
 }
 
+bool FrameLogView::event(QEvent* event) {
+  // The cursor keys move in the log, ahead of the window's keys for them.
+  if (event->type() == QEvent::ShortcutOverride) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        event->accept();
+        return true;
+      default:
+        break;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
 void FrameLogView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* copy = menu.addAction(tr("&Copy"), this, &FrameLogView::CopySelection);

@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
+#include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -74,6 +79,8 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   BuildMenus();
   BuildControls(twips);
   FitTexts(twips);
+  BuildKeys();
+  setAcceptDrops(true);
   batch_ =
       std::make_unique<BatchLoader>(store_, *this, *list3_, *services_.dialog, *services_.messages);
   connect(openKiss_, &QAction::triggered, this, [this] { batch_->Open(InputKind::Kiss); });
@@ -87,9 +94,11 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   connect(info_, &QAction::triggered, this, &MainWindow::MnuInfo_Click);
 
   InitChannelLabels();
-  store_.ImagePath = QFile::encodeName(services_.programFolder).toStdString() + '/';
+  store_.ImagePath =
+      QFile::encodeName(DefaultPictureFolder(services_.programFolder, services_.picturesFolder))
+          .toStdString();
   ApplySettings(
-      ReadSettingsFile(QDir(services_.programFolder).filePath(QStringLiteral("conf.ini"))));
+      ReadSettingsFile(SettingsFilePath(services_.programFolder, services_.userConfigFolder)));
   picture2_ = new SnapshotSurface(client);
 
   setFixedSize(sizeHint());
@@ -97,25 +106,28 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
 }
 
 void MainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  // Each caption carries its mnemonic (Alt+F opens "File").
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("MnuFile"));
-  openKiss_ = file->addAction(QStringLiteral("Open KISS File"));
+  openKiss_ = file->addAction(QStringLiteral("&Open KISS File"));
   openKiss_->setObjectName(QStringLiteral("MnuOpenKISSFile"));
-  openText_ = file->addAction(QStringLiteral("Open Text File"));
+  openKiss_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  openText_ = file->addAction(QStringLiteral("Open &Text File"));
   openText_->setObjectName(QStringLiteral("MenuFileOpen"));
   openText_->setEnabled(false);
-  exit_ = file->addAction(QStringLiteral("Exit"));
+  exit_ = file->addAction(QStringLiteral("E&xit"));
   exit_->setObjectName(QStringLiteral("MenuFileExit"));
+  exit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(exit_, &QAction::triggered, this, &MainWindow::MenuFileExit_Click);
 
-  QMenu* tlm = menuBar()->addMenu(QStringLiteral("TLM File"));
+  QMenu* tlm = menuBar()->addMenu(QStringLiteral("&TLM File"));
   tlm->setObjectName(QStringLiteral("MnuSettings"));
-  writeCsv_ = tlm->addAction(QStringLiteral("Write CSV File"));
+  writeCsv_ = tlm->addAction(QStringLiteral("Write &CSV File"));
   writeCsv_->setObjectName(QStringLiteral("WriteCSVFile"));
-  writeTlm_ = tlm->addAction(QStringLiteral("Write TLM File"));
+  writeTlm_ = tlm->addAction(QStringLiteral("Write TL&M File"));
   writeTlm_->setObjectName(QStringLiteral("WriteTLMFile"));
 
-  info_ = menuBar()->addAction(QStringLiteral("Info"));
+  info_ = menuBar()->addAction(QStringLiteral("&Info"));
   info_->setObjectName(QStringLiteral("MnuInfo"));
 }
 
@@ -197,6 +209,32 @@ MainWindow::~MainWindow() {
 void MainWindow::ApplySettings(const Settings& settings) {
   if (settings.imagePath) store_.ImagePath = QFile::encodeName(*settings.imagePath).toStdString();
   if (settings.showSnapshotButton) command1_->setVisible(*settings.showSnapshotButton);
+}
+
+bool MainWindow::OpenFiles(const QStringList& paths) {
+  return !paths.isEmpty() && batch_->OpenPaths(paths);
+}
+
+// Local files dragged from a file manager; refused while a batch runs, as a
+// second open is.
+QStringList MainWindow::DroppedFiles(const QMimeData* mime) const {
+  QStringList paths;
+  if (batch_->Running() || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QStringList paths = DroppedFiles(event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  // The batch runs once the drop has ended, so the file manager is not kept waiting.
+  QTimer::singleShot(0, this, [this, paths] { OpenFiles(paths); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -76,13 +76,23 @@ class MainWindow : public QMainWindow, public LoadListener {
   // "Exit": ends the program at once; a running batch stops before its next file.
   void MenuFileExit_Click();
 
+  // Files named on the command line or dropped: one batch, as if chosen in
+  // the open dialog. False when refused because a batch runs.
+  bool OpenFiles(const QStringList& paths);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls(const Twips& twips);
   void BuildMenus();
+  // The record browser's keys and the channel keys (Alt+0 to Alt+8).
+  void BuildKeys();
+  QStringList DroppedFiles(const QMimeData* mime) const;
   void FitTexts(const Twips& twips);
   // The reception time and the on-board date grow to their texts.
   void FitTimeLabels();

@@ -1,6 +1,7 @@
 #include "platform_services.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 namespace orvinel {
 
@@ -8,14 +9,23 @@ PlatformServices PlatformServices::Qt() {
   static QtFileDialog dialog;
   static QtMessages messages;
   static QtProcessLauncher launcher(QCoreApplication::applicationDirPath());
-  return {&dialog, &messages, &launcher, QCoreApplication::applicationDirPath()};
+  return {&dialog,
+          &messages,
+          &launcher,
+          QCoreApplication::applicationDirPath(),
+          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+              QStringLiteral("/orvinel"),
+          QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)};
 }
 
 PlatformServices PlatformServices::Completed() const {
   const PlatformServices real = Qt();
-  return {dialog ? dialog : real.dialog, messages ? messages : real.messages,
+  return {dialog ? dialog : real.dialog,
+          messages ? messages : real.messages,
           launcher ? launcher : real.launcher,
-          programFolder.isEmpty() ? real.programFolder : programFolder};
+          programFolder.isEmpty() ? real.programFolder : programFolder,
+          userConfigFolder.isEmpty() ? real.userConfigFolder : userConfigFolder,
+          picturesFolder.isEmpty() ? real.picturesFolder : picturesFolder};
 }
 
 }  // namespace orvinel

@@ -11,7 +11,9 @@ struct PlatformServices {
   FileDialog* dialog = nullptr;
   Messages* messages = nullptr;
   ProcessLauncher* launcher = nullptr;
-  QString programFolder;  // where the program file, conf.ini and the converter lie
+  QString programFolder;     // where the program file, conf.ini and the converter lie
+  QString userConfigFolder;  // conf.ini when the program's folder has none
+  QString picturesFolder;    // pictures go here when the program's folder is not writable
 
   // The real ones, living as long as the program.
   static PlatformServices Qt();

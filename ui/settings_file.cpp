@@ -1,6 +1,11 @@
 #include "settings_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -33,6 +38,19 @@ Settings ParseSettings(const QByteArray& text) {
       settings.showSnapshotButton = value.toUpper() == QLatin1String("YES");
   }
   return settings;
+}
+
+QString SettingsFilePath(const QString& programFolder, const QString& userConfigFolder) {
+  const QString beside = QDir(programFolder).filePath(QStringLiteral("conf.ini"));
+  if (QFileInfo::exists(beside)) return beside;
+  return QDir(userConfigFolder).filePath(QStringLiteral("conf.ini"));
+}
+
+QString DefaultPictureFolder(const QString& programFolder, const QString& picturesFolder) {
+  // The rights of the user the program runs as (not only of the one who started it).
+  const bool writable =
+      ::faccessat(AT_FDCWD, QFile::encodeName(programFolder).constData(), W_OK, AT_EACCESS) == 0;
+  return (writable ? programFolder : picturesFolder) + u'/';
 }
 
 Settings ReadSettingsFile(const QString& path) {

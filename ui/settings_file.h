@@ -22,4 +22,12 @@ Settings ParseSettings(const QByteArray& text);
 // The file at path; a missing or unreadable file sets nothing.
 Settings ReadSettingsFile(const QString& path);
 
+// conf.ini beside the program, or where there is none, in the user's
+// configuration folder ($XDG_CONFIG_HOME/orvinel, ~/.config/orvinel).
+QString SettingsFilePath(const QString& programFolder, const QString& userConfigFolder);
+
+// The picture folder before conf.ini speaks, ending in "/": the program's
+// folder where the program may write into it, else the user's pictures.
+QString DefaultPictureFolder(const QString& programFolder, const QString& picturesFolder);
+
 }  // namespace orvinel

@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QImage>
 
+#include "colors.h"
 #include "main_window.h"
 #include "output_checks.h"
 #include "output_file.h"
 #include "output_name.h"
+#include "png_picture.h"
 #include "program_info.h"
 #include "widget_look.h"
 
@@ -71,14 +73,27 @@ void SnapshotCommand::Command1_Click() {
                                  QStringLiteral("-quiet"),
                                  QStringLiteral("-D"),
                                  path};
-  if (!launcher_.StartDetached(kConverter, arguments)) {
-    messages_.Show(&window_, QStringLiteral("Error"), QStringLiteral("nconvert.exe not found"),
-                   MessageIcon::Information);
+  if (launcher_.StartDetached(kConverter, arguments)) {
+    window_.StatusLine()->setText(
+        QString(path).replace(QStringLiteral("bmp"), QStringLiteral("png")) +
+        QStringLiteral(" converted and saved"));
     return;
   }
-  window_.StatusLine()->setText(
-      QString(path).replace(QStringLiteral("bmp"), QStringLiteral("png")) +
-      QStringLiteral(" converted and saved"));
+  SavePng(bitmap, surface.Image());
+}
+
+void SnapshotCommand::SavePng(const std::string& bitmap, const QImage& shot) {
+  // Without the converter the program makes the PNG itself, as the converter
+  // would: 256 colours, the window's grey transparent, the bitmap removed (-D).
+  const std::string png = WithExtension(bitmap, "png");
+  const QString path = QFile::decodeName(QByteArray::fromStdString(png));
+  const WriteOutcome saved = WriteWholeFile(png, ImageBytes(PngPicture(shot, kGrey), "png"));
+  if (!saved.ok()) {
+    ShowWriteFailure(messages_, &window_, path, saved, QStringLiteral("save"));
+    return;
+  }
+  QFile::remove(QFile::decodeName(QByteArray::fromStdString(bitmap)));
+  window_.StatusLine()->setText(path + QStringLiteral(" saved"));
 }
 
 }  // namespace orvinel

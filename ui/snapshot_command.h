@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <string>
+
 #include "messages.h"
 #include "process_launcher.h"
 #include "store.h"
@@ -9,13 +12,16 @@ namespace orvinel {
 class MainWindow;
 
 // The "S" button: the window's picture as a bitmap named after the input
-// file under ImagePath, then the outside converter turns it into a PNG.
+// file under ImagePath, then the outside converter turns it into a PNG; where
+// there is no converter, the program writes the PNG itself.
 class SnapshotCommand {
  public:
   SnapshotCommand(Store& store, MainWindow& window, Messages& messages, ProcessLauncher& launcher);
   void Command1_Click();
 
  private:
+  void SavePng(const std::string& bitmap, const QImage& shot);
+
   Store& store_;
   MainWindow& window_;
   Messages& messages_;

@@ -14,8 +14,10 @@ namespace orvinel::testing {
 // Answers each dialog with the next scripted choice (a cancel when none is left).
 class ScriptedDialog : public FileDialog {
  public:
-  FileChoice ChooseFiles(QWidget*, const QList<FileFilter>& filters) override {
+  FileChoice ChooseFiles(QWidget*, const QList<FileFilter>& filters,
+                         const QString& startFolder) override {
     shownFilters.append(filters);
+    startFolders.append(startFolder);
     if (answers.empty()) return {FileChoice::Outcome::Cancelled, {}};
     FileChoice next = answers.front();
     answers.pop_front();
@@ -23,6 +25,7 @@ class ScriptedDialog : public FileDialog {
   }
   std::deque<FileChoice> answers;
   QList<QList<FileFilter>> shownFilters;
+  QStringList startFolders;
 };
 
 struct ShownMessage {

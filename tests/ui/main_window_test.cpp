@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -73,12 +74,19 @@ TEST_F(MainWindowTest, CheckBoxStaysAboveTheChart) {
 }
 
 TEST_F(MainWindowTest, MenusAreNamedAndOpenTextIsDisabled) {
-  const auto* openText = Find<QAction>("MenuFileOpen");
-  EXPECT_EQ(openText->text(), "Open Text File");
-  EXPECT_FALSE(openText->isEnabled());
-  EXPECT_EQ(Find<QAction>("MnuOpenKISSFile")->text(), "Open KISS File");
-  EXPECT_EQ(Find<QAction>("WriteCSVFile")->text(), "Write CSV File");
-  EXPECT_EQ(Find<QAction>("WriteTLMFile")->text(), "Write TLM File");
+  // Captions as the layout has them, each with its mnemonic.
+  const auto caption = [this](const char* name) { return Find<QAction>(name)->text(); };
+  EXPECT_EQ(caption("MenuFileOpen"), "Open &Text File");
+  EXPECT_FALSE(Find<QAction>("MenuFileOpen")->isEnabled());
+  EXPECT_EQ(caption("MnuOpenKISSFile"), "&Open KISS File");
+  EXPECT_EQ(caption("MenuFileExit"), "E&xit");
+  EXPECT_EQ(caption("WriteCSVFile"), "Write &CSV File");
+  EXPECT_EQ(caption("WriteTLMFile"), "Write TL&M File");
+  EXPECT_EQ(Find<QMenu>("MnuFile")->title(), "&File");
+  EXPECT_EQ(Find<QMenu>("MnuSettings")->title(), "&TLM File");
+  EXPECT_EQ(caption("MnuInfo"), "&Info");
+  EXPECT_EQ(Find<QAction>("MnuOpenKISSFile")->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(Find<QAction>("MenuFileExit")->shortcut(), QKeySequence("Ctrl+Q"));
   // "Info" sits on the menu bar itself.
   EXPECT_TRUE(window->menuBar()->actions().contains(Find<QAction>("MnuInfo")));
 }

@@ -24,7 +24,7 @@ class SnapshotTest : public ::testing::Test {
   void Start(const std::string& settings) {
     if (!settings.empty()) dir.Write("conf.ini", settings);
     window = std::make_unique<MainWindow>(
-        *store, PlatformServices{&dialog, &messages, &launcher, Folder()});
+        *store, PlatformServices{&dialog, &messages, &launcher, Folder(), Folder(), Folder()});
     window->show();
     QApplication::processEvents();
     QObject::connect(window->StatusLine(), &QLineEdit::textChanged,
@@ -73,17 +73,28 @@ TEST_F(SnapshotTest, SavesTheWindowBesideTheProgramAndStartsTheConverter) {
   EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST_F(SnapshotTest, AMissingConverterIsToldAndTheBitmapStays) {
+TEST_F(SnapshotTest, WithoutTheConverterTheProgramWritesThePngItself) {
   Start("");
   launcher.found = false;
   Load("pass12.kss");
   ClickS();
-  ASSERT_EQ(messages.shown.size(), 1);
-  EXPECT_EQ(messages.shown[0].caption, "Error");
-  EXPECT_EQ(messages.shown[0].text, "nconvert.exe not found");
-  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
-  EXPECT_EQ(window->StatusLine()->text(), Folder() + "/pass12.bmp saved");
-  EXPECT_TRUE(std::filesystem::exists(dir.Path("pass12.bmp")));
+  const QString bitmap = Folder() + "/pass12.bmp";
+  const QString png = Folder() + "/pass12.png";
+  EXPECT_EQ(statusTexts, (QStringList{bitmap + " saved", png + " saved"}));
+  EXPECT_TRUE(messages.shown.isEmpty());  // no "nconvert.exe not found"
+  // As the converter is asked to make it: 256 colours at most, the window's
+  // size, its grey transparent; the bitmap removed as -D removes it.
+  const QImage saved(png);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.format(), QImage::Format_Indexed8);
+  EXPECT_LE(saved.colorCount(), 256);
+  EXPECT_EQ(saved.size(), window->Surface()->contentsRect().size());
+  EXPECT_EQ(saved.pixelColor(2, 2), QColor(240, 240, 240, 0));
+  QWidget* box = window->Panel()->Value(5);
+  EXPECT_EQ(saved.pixelColor(
+                box->mapTo(window->ClientArea(), QPoint(box->width() / 2, box->height() - 4))),
+            QColor(255, 255, 192));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("pass12.bmp")));
   EXPECT_TRUE(window->BarsCheck()->isVisible());
 }
 

@@ -1,0 +1,58 @@
+#include "start_options.h"
+
+#include <QCommandLineParser>
+
+#include "program_info.h"
+#include "program_version.h"
+#include "widget_look.h"
+
+namespace orvinel {
+
+StartOptions ParseStartOptions(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Shows the telemetry beacons of TY-series satellites from KISS captures "
+                     "and hex-dump logs: browse the records, plot a channel, write reports."));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  parser.addPositionalArgument(
+      QStringLiteral("files"),
+      QStringLiteral("Captures (.kss) and hex-dump logs (.txt) to read as one batch, as if "
+                     "chosen with File > Open KISS File."),
+      QStringLiteral("[FILE...]"));
+
+  // Qt's own options are Qt's to read: they are let through, unlisted.
+  for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "display", "geometry",
+                           "style", "stylesheet", "session", "name", "title"}) {
+    QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(qtOption);
+  }
+  for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+    QCommandLineOption qtFlag(QString::fromLatin1(name));
+    qtFlag.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(qtFlag);
+  }
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+
+  const bool parsed = parser.parse(arguments);
+  StartOptions options;
+  if (parser.isSet(help)) {
+    options.action = StartOptions::Action::Help;
+    // Without an application object Qt does not know the program's name.
+    options.text =
+        parser.helpText().replace(QLatin1String("<executable_name>"), QLatin1String("orvinel"));
+  } else if (parser.isSet(version)) {
+    options.action = StartOptions::Action::Version;
+    options.text = QStringLiteral("orvinel (%1) %2\n").arg(Latin1(kProgramName), Latin1(kVersion));
+  } else if (!parsed) {
+    options.action = StartOptions::Action::Error;
+    options.text = parser.errorText();
+  } else {
+    options.files = parser.positionalArguments();
+  }
+  return options;
+}
+
+}  // namespace orvinel
