@@ -5,12 +5,11 @@
 #include <QPixmap>
 
 namespace orvinel {
-namespace {
 
-QPixmap IconPixmap(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+QImage IconImage(int size) {
+  QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  QPainter painter(&icon);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.scale(size / 64.0, size / 64.0);
 
@@ -41,14 +40,13 @@ QPixmap IconPixmap(int size) {
   painter.setBrush(QColor(0xE5, 0x39, 0x35));
   painter.drawEllipse(QPointF(0, -21), 2.5, 2.5);
   painter.restore();
-  return pixmap;
+  return icon;
 }
-
-}  // namespace
 
 QIcon AppIcon() {
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(IconPixmap(size));
+  for (const int size : {16, 24, 32, 48, 64, 128})
+    icon.addPixmap(QPixmap::fromImage(IconImage(size)));
   return icon;
 }
 
