@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "kiss_deframer.h"
+#include "load_listener.h"
+#include "store.h"
+
+namespace orvinel {
+
+// Frames as they arrive from a KISS server, decoded as the KISS reader
+// decodes a capture, and the capture file that records them. A satellite
+// frame not directly after a timestamp frame gets the time of arrival (some
+// servers send no timestamps). The recording holds every frame received as a
+// KISS frame, and a timestamp frame of the reception time as text before a
+// frame whenever that time has changed: read back by the KISS reader it gives
+// the same records, times and log lines.
+class LiveCapture {
+ public:
+  // utcNow gives the current time as "YYYY-MM-DD HH:MM:SS".
+  LiveCapture(Store& store, LoadListener& listener, std::function<std::string()> utcNow);
+
+  // Decodes the frames that end in these bytes; the bytes to append to the
+  // capture file go to `recording`; afterTelemetry runs after each call of
+  // the telemetry frame decoder.
+  void Feed(const std::uint8_t* data, std::size_t size, std::string& recording,
+            const std::function<void()>& afterTelemetry);
+  // A new connection starts with no unfinished frame.
+  void StartAgain();
+
+  // Satellite frames received, their timestamp frames not counted.
+  std::int64_t FramesReceived() const { return frames_; }
+  std::int64_t OversizeFrames() const { return oversize_ + deframer_.OversizeFrames(); }
+
+ private:
+  void Record(std::string& recording) const;
+
+  Store& store_;
+  LoadListener& listener_;
+  std::function<std::string()> utcNow_;
+  KissDeframer deframer_;
+  bool afterTimestamp_ = false;
+  std::string recordedTime_;  // the reception time the recording stands at
+  bool timeRecorded_ = false;
+  std::int64_t frames_ = 0;
+  std::int64_t oversize_ = 0;  // of earlier connections
+};
+
+// Appends one frame in KISS framing: FEND, the escaped bytes, FEND.
+void AppendKissFrame(std::string& out, const std::uint8_t* frame, std::size_t size);
+
+}  // namespace orvinel

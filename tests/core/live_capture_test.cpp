@@ -1,0 +1,161 @@
+#include "live_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frames.h"
+#include "kiss_reader.h"
+#include "recording_listener.h"
+#include "temp_dir.h"
+
+namespace orvinel {
+namespace {
+
+using testing::Kiss;
+using testing::RecordingListener;
+using testing::SatelliteFrameOfLength;
+
+// A clock that gives the next of its times at each call.
+class Clock {
+ public:
+  std::string operator()() {
+    char text[32];
+    std::snprintf(text, sizeof text, "2026-12-13 10:%02d:%02d", calls_ / 60, calls_ % 60);
+    ++calls_;
+    return text;
+  }
+
+ private:
+  int calls_ = 0;
+};
+
+struct Received {
+  std::vector<std::string> records;
+  std::vector<std::string> log;
+  std::string recording;
+};
+
+std::string Line(const TlmRecord& record) {
+  std::string line = record.RxTime + "|" + record.SatId;
+  for (const double v : record.Values) line += "|" + std::to_string(v);
+  return line;
+}
+
+Received Receive(const std::string& stream, std::size_t piece) {
+  Store store;
+  RecordingListener listener;
+  Clock clock;
+  LiveCapture capture(store, listener, [&clock] { return clock(); });
+  Received received;
+  int count = 0;
+  for (std::size_t at = 0; at < stream.size(); at += piece)
+    capture.Feed(reinterpret_cast<const std::uint8_t*>(stream.data()) + at,
+                 std::min(piece, stream.size() - at), received.recording, [&] {
+                   if (store.TlmCount == count) return;  // not a telemetry frame after all
+                   count = store.TlmCount;
+                   received.records.push_back(Line(store.Slot(count)));
+                 });
+  received.log = listener.log;
+  return received;
+}
+
+Received ReadBack(const std::string& recording) {
+  testing::TempDir dir;
+  Store store;
+  RecordingListener listener;
+  store.CurrentFile = dir.Write("recorded.kss", recording);
+  EXPECT_TRUE(ReadKissFile(store, listener).ok());
+  Received read;
+  for (int i = 1; i <= store.TlmCount; ++i) read.records.push_back(Line(store.Slot(i)));
+  read.log = listener.log;
+  return read;
+}
+
+std::string Beacon(int i) {
+  return SatelliteFrameOfLength(testing::BeaconText(i), 95);
+}
+
+// gr-satellites sends 8 bytes of milliseconds before every frame.
+std::string BinaryTimestamp(std::uint64_t milliseconds) {
+  std::string frame(1, '\x09');
+  for (int shift = 56; shift >= 0; shift -= 8)
+    frame += static_cast<char>(milliseconds >> shift & 0xFF);
+  return frame;
+}
+
+struct StreamCase {
+  const char* name;
+  std::string stream;
+  std::vector<std::string> times;  // of the records, in order
+};
+
+std::ostream& operator<<(std::ostream& out, const StreamCase& c) {
+  return out << c.name;
+}
+
+class LiveStreams : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(LiveStreams, DecodeInAnyPiecesAndReadBackFromTheRecording) {
+  const Received whole = Receive(GetParam().stream, GetParam().stream.size());
+  ASSERT_EQ(whole.records.size(), GetParam().times.size());
+  for (std::size_t k = 0; k < whole.records.size(); ++k)
+    EXPECT_EQ(whole.records[k].substr(0, whole.records[k].find('|')), GetParam().times[k]);
+  // Frames split at every byte, escapes split between reads.
+  for (std::size_t piece = 1; piece < 64; ++piece) {
+    const Received split = Receive(GetParam().stream, piece);
+    ASSERT_EQ(split.records, whole.records) << "pieces of " << piece;
+    ASSERT_EQ(split.recording, whole.recording) << "pieces of " << piece;
+  }
+  const Received read = ReadBack(whole.recording);
+  EXPECT_EQ(read.records, whole.records);
+  EXPECT_EQ(read.log, whole.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LiveStreams,
+    ::testing::Values(
+        // gr-satellites: a binary timestamp before each frame.
+        StreamCase{"TimestampBeforeEveryFrame",
+                   Kiss(BinaryTimestamp(1541406896123)) + Kiss(Beacon(1)) +
+                       Kiss(BinaryTimestamp(1541406926000)) + Kiss(Beacon(2)),
+                   {"2018-11-05 08:34:56", "2018-11-05 08:35:26"}},
+        // direwolf: no timestamps; each frame gets its time of arrival.
+        StreamCase{"NoTimestamps",
+                   Kiss(Beacon(1)) + Kiss(Beacon(2)) + Kiss(Beacon(3)),
+                   {"2026-12-13 10:00:00", "2026-12-13 10:00:01", "2026-12-13 10:00:02"}},
+        // A frame between the timestamp and the beacon: the beacon's time is its arrival.
+        StreamCase{"TimestampNotDirectlyBefore",
+                   Kiss(testing::TimestampFrame("2018-11-05 08:34:56")) + Kiss("other") +
+                       Kiss(Beacon(1)) + Kiss(testing::TimestampFrame("2018-11-05 08:35:00")) +
+                       Kiss(Beacon(2)),
+                   {"2026-12-13 10:00:00", "2018-11-05 08:35:00"}},
+        // Escapes in the frames and in the binary time, runs of FEND, a frame too long.
+        StreamCase{"EscapesAndOversize",
+                   "\xC0\xC0" + Kiss(BinaryTimestamp(0x00000166E302AFC0)) +
+                       Kiss(std::string(1, '\0') + "\xC0\xDB" + Beacon(4).substr(3)) +
+                       Kiss(std::string(700, 'x')) + Kiss(Beacon(5)),
+                   {"2018-11-05 08:34:56", "2026-12-13 10:00:00"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(LiveCapture, ANewConnectionDropsTheUnfinishedFrame) {
+  Store store;
+  RecordingListener listener;
+  LiveCapture capture(store, listener, [] { return std::string("2026-12-13 10:00:00"); });
+  std::string recording;
+  const std::string beacon = Kiss(Beacon(1));
+  const auto feed = [&](const std::string& bytes) {
+    capture.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), recording,
+                 [] {});
+  };
+  feed(beacon.substr(0, 50));  // the server closes mid-frame
+  capture.StartAgain();
+  feed(beacon.substr(50));  // the rest is a short frame of its own, no beacon
+  EXPECT_EQ(store.TlmCount, 0);
+  feed(beacon);
+  EXPECT_EQ(store.TlmCount, 1);
+}
+
+}  // namespace
+}  // namespace orvinel
