@@ -27,6 +27,9 @@ class ChosenFolder : public FileDialog {
     for (const QString& name : names_) paths << QDir(folder_).filePath(name);
     return ChoiceFor(paths);
   }
+  QString ChooseRecordingFile(QWidget*, const QList<FileFilter>&, const QString&) override {
+    return {};
+  }
 
  private:
   QStringList names_;
@@ -36,6 +39,7 @@ class ChosenFolder : public FileDialog {
 class SilentMessages : public Messages {
  public:
   void Show(QWidget*, const QString&, const QString&, MessageIcon) override {}
+  bool Ask(QWidget*, const QString&, const QString&) override { return true; }
 };
 
 // Writes `files` captures of `perFile` beacons each; returns their names.
@@ -63,7 +67,7 @@ void BM_LoadFinishedRefresh(benchmark::State& state) {
   ChosenFolder dialog(names, folder.path());
   SilentMessages messages;
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}});
+  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}});
   window.show();
   window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
   for (auto _ : state) {
@@ -81,7 +85,7 @@ void BM_BatchOfHundredFiles(benchmark::State& state) {
   ChosenFolder dialog(names, folder.path());
   SilentMessages messages;
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}});
+  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}});
   window.show();
   QApplication::processEvents();
   // A zero timer fires at every pass of event processing: the longest gap

@@ -40,6 +40,14 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day) 
   year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
+// A number beyond the range of a double, read or scaled, leaves the field at 0.
+void StoreNumber(double& field, std::string_view text, double scale = 1.0) {
+  const auto number = LeadingNumber(text);
+  if (number && std::isfinite(*number * scale)) field = *number * scale;
+}
+
+}  // namespace
+
 std::string UtcTextFromMilliseconds(std::uint64_t milliseconds) {
   const std::int64_t seconds = static_cast<std::int64_t>(milliseconds / 1000);
   const std::int64_t days = seconds / 86400;
@@ -54,14 +62,6 @@ std::string UtcTextFromMilliseconds(std::uint64_t milliseconds) {
                 static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
   return text;
 }
-
-// A number beyond the range of a double, read or scaled, leaves the field at 0.
-void StoreNumber(double& field, std::string_view text, double scale = 1.0) {
-  const auto number = LeadingNumber(text);
-  if (number && std::isfinite(*number * scale)) field = *number * scale;
-}
-
-}  // namespace
 
 void DecodeTimestampFrame(Store& store) {
   if (store.FrameLen == kBinaryTimestampFrame && store.FrameBuf[2] == 0) {

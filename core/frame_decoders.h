@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "load_listener.h"
 #include "store.h"
 
@@ -17,5 +20,8 @@ void DecodeTimestampFrame(Store& store);
 // appends a record filled from the text's comma-separated fields. The slot is
 // cleared first: a field the text lacks, or cannot give, is 0.
 void DecodeTelemetryFrame(Store& store, LoadListener& listener);
+
+// Milliseconds since 1970 as a reception time, "YYYY-MM-DD HH:MM:SS" in UTC.
+std::string UtcTextFromMilliseconds(std::uint64_t milliseconds);
 
 }  // namespace orvinel

@@ -1,5 +1,7 @@
 #include "live_capture.h"
 
+#include <chrono>
+
 #include "frame_decoders.h"
 #include "kiss_reader.h"
 
@@ -19,6 +21,12 @@ void AppendKissFrame(std::string& out, const std::uint8_t* frame, std::size_t si
     }
   }
   out += static_cast<char>(FEND);
+}
+
+std::string CurrentUtcText() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return UtcTextFromMilliseconds(static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
 }
 
 LiveCapture::LiveCapture(Store& store, LoadListener& listener, std::function<std::string()> utcNow)

@@ -17,10 +17,14 @@ namespace orvinel {
 // KISS frame, and a timestamp frame of the reception time as text before a
 // frame whenever that time has changed: read back by the KISS reader it gives
 // the same records, times and log lines.
+// The time now as a reception time, "YYYY-MM-DD HH:MM:SS" in UTC.
+std::string CurrentUtcText();
+
 class LiveCapture {
  public:
   // utcNow gives the current time as "YYYY-MM-DD HH:MM:SS".
-  LiveCapture(Store& store, LoadListener& listener, std::function<std::string()> utcNow);
+  LiveCapture(Store& store, LoadListener& listener,
+              std::function<std::string()> utcNow = CurrentUtcText);
 
   // Decodes the frames that end in these bytes; the bytes to append to the
   // capture file go to `recording`; afterTelemetry runs after each call of

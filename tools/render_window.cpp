@@ -21,6 +21,10 @@ class ChosenFiles : public orvinel::FileDialog {
     for (const QString& path : paths_) paths << QFileInfo(path).absoluteFilePath();
     return orvinel::ChoiceFor(paths);
   }
+  QString ChooseRecordingFile(QWidget*, const QList<orvinel::FileFilter>&,
+                              const QString&) override {
+    return {};
+  }
 
  private:
   QStringList paths_;
@@ -35,7 +39,7 @@ int main(int argc, char** argv) {
   ChosenFiles dialog(args.mid(2));
   orvinel::QtMessages messages;
   const auto store = std::make_unique<orvinel::Store>();
-  orvinel::MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}});
+  orvinel::MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}});
   window.show();
   window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
   window.Browser()->setValue(window.Browser()->maximum() / 2);

@@ -106,4 +106,26 @@ FileChoice QtFileDialog::ChooseFiles(QWidget* parent, const QList<FileFilter>& f
   return ChoiceFor(paths);
 }
 
+QString QtFileDialog::ChooseRecordingFile(QWidget* parent, const QList<FileFilter>& filters,
+                                          const QString& proposed) {
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("kss"));
+  QStringList descriptions;
+  for (const FileFilter& filter : filters) descriptions << filter.description;
+  dialog.setNameFilters(descriptions);
+  // The proposed folder may not be made yet: the dialog starts in the
+  // nearest one that is.
+  QDir folder = QFileInfo(proposed).absoluteDir();
+  while (!folder.exists() && folder.cdUp()) {
+  }
+  dialog.setDirectory(folder);
+  dialog.selectFile(QFileInfo(proposed).fileName());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
 }  // namespace orvinel

@@ -24,7 +24,8 @@ struct FileFilter {
 
 inline constexpr int kNameRoom = 2048;  // characters for the folder and all chosen names
 
-// The file-open dialog the open commands use; tests put a scripted one in.
+// The file dialogs of the open commands and of the connect dialog; tests
+// put a scripted one in.
 class FileDialog {
  public:
   virtual ~FileDialog() = default;
@@ -32,6 +33,10 @@ class FileDialog {
   // dialog starts in startFolder where that exists.
   virtual FileChoice ChooseFiles(QWidget* parent, const QList<FileFilter>& filters,
                                  const QString& startFolder) = 0;
+  // One file to record to, new or existing (it is appended to, so no
+  // question about replacing it); proposed is chosen at first. Empty for a cancel.
+  virtual QString ChooseRecordingFile(QWidget* parent, const QList<FileFilter>& filters,
+                                      const QString& proposed) = 0;
 };
 
 // Full paths of chosen files in the classic form: one path as it stands;
@@ -45,6 +50,8 @@ class QtFileDialog : public FileDialog {
  public:
   FileChoice ChooseFiles(QWidget* parent, const QList<FileFilter>& filters,
                          const QString& startFolder) override;
+  QString ChooseRecordingFile(QWidget* parent, const QList<FileFilter>& filters,
+                              const QString& proposed) override;
 };
 
 }  // namespace orvinel

@@ -83,8 +83,12 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   setAcceptDrops(true);
   batch_ =
       std::make_unique<BatchLoader>(store_, *this, *list3_, *services_.dialog, *services_.messages);
-  connect(openKiss_, &QAction::triggered, this, [this] { batch_->Open(InputKind::Kiss); });
-  connect(openText_, &QAction::triggered, this, [this] { batch_->Open(InputKind::HexDump); });
+  connect(openKiss_, &QAction::triggered, this, [this] {
+    if (MayOpenFiles()) batch_->Open(InputKind::Kiss);
+  });
+  connect(openText_, &QAction::triggered, this, [this] {
+    if (MayOpenFiles()) batch_->Open(InputKind::HexDump);
+  });
   exports_ = std::make_unique<ExportCommands>(store_, *this, *services_.messages);
   connect(writeCsv_, &QAction::triggered, this, [this] { exports_->WriteCSVFile(); });
   connect(writeTlm_, &QAction::triggered, this, [this] { exports_->WriteTLMFile(); });
@@ -92,6 +96,13 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
       std::make_unique<SnapshotCommand>(store_, *this, *services_.messages, *services_.launcher);
   connect(command1_, &QPushButton::clicked, this, [this] { snapshot_->Command1_Click(); });
   connect(info_, &QAction::triggered, this, &MainWindow::MnuInfo_Click);
+  live_ = std::make_unique<LiveConnection>(store_, *this);
+  connect(live_.get(), &LiveConnection::StatusChanged, status_, &QLineEdit::setText);
+  connect(live_.get(), &LiveConnection::FramesArrived, this, &MainWindow::LiveRefresh);
+  connect(live_.get(), &LiveConnection::RecordingFailed, this, &MainWindow::TellRecordingFailure);
+  connect(connect_, &QAction::triggered, this, &MainWindow::MnuConnect_Click);
+  connect(disconnect_, &QAction::triggered, this, &MainWindow::MnuDisconnect_Click);
+  EnableLiveCommands();
 
   InitChannelLabels();
   store_.ImagePath =
@@ -115,6 +126,12 @@ void MainWindow::BuildMenus() {
   openText_ = file->addAction(QStringLiteral("Open &Text File"));
   openText_->setObjectName(QStringLiteral("MenuFileOpen"));
   openText_->setEnabled(false);
+  file->addSeparator();
+  connect_ = file->addAction(QStringLiteral("Co&nnect to KISS Server..."));
+  connect_->setObjectName(QStringLiteral("MnuConnect"));
+  disconnect_ = file->addAction(QStringLiteral("&Disconnect"));
+  disconnect_->setObjectName(QStringLiteral("MnuDisconnect"));
+  file->addSeparator();
   exit_ = file->addAction(QStringLiteral("E&xit"));
   exit_->setObjectName(QStringLiteral("MenuFileExit"));
   exit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -212,7 +229,7 @@ void MainWindow::ApplySettings(const Settings& settings) {
 }
 
 bool MainWindow::OpenFiles(const QStringList& paths) {
-  return !paths.isEmpty() && batch_->OpenPaths(paths);
+  return !paths.isEmpty() && !batch_->Running() && MayOpenFiles() && batch_->OpenPaths(paths);
 }
 
 // Local files dragged from a file manager; refused while a batch runs, as a
@@ -245,6 +262,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::MenuFileExit_Click() {
   batch_->Stop();
+  live_->Stop();
   if (about_) about_->close();
   QApplication::quit();
 }
@@ -258,8 +276,9 @@ void MainWindow::MnuInfo_Click() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The program ends once its last window is closed; a batch must not go on
-  // writing into a closed window.
+  // writing into a closed window, nor a connection on into a closed file.
   batch_->Stop();
+  live_->Stop();
   QMainWindow::closeEvent(event);
 }
 
@@ -379,8 +398,10 @@ void MainWindow::SetOpenCommandsEnabled(bool enabled) {
   // "Open Text File" is greyed out for good; it only follows the batch when
   // something has enabled it.
   if (!enabled) openTextWasEnabled_ = openText_->isEnabled();
+  batchRunning_ = !enabled;
   openKiss_->setEnabled(enabled);
   openText_->setEnabled(enabled && openTextWasEnabled_);
+  EnableLiveCommands();
 }
 
 void MainWindow::ShowHourglass() {

@@ -18,6 +18,7 @@
 #include "export_commands.h"
 #include "frame_log.h"
 #include "frame_log_view.h"
+#include "live_connection.h"
 #include "load_listener.h"
 #include "platform_services.h"
 #include "qt_chart.h"
@@ -55,6 +56,13 @@ class MainWindow : public QMainWindow, public LoadListener {
   // The open commands are greyed out while a batch runs.
   void SetOpenCommandsEnabled(bool enabled);
 
+  // "Connect to KISS Server...": asks for the server and the capture file,
+  // then shows the frames as they arrive.
+  void MnuConnect_Click();
+  // "Disconnect": ends the connection; the records so far stay.
+  void MnuDisconnect_Click();
+  LiveConnection* Live() const { return live_.get(); }
+
   QWidget* ClientArea() const { return centralWidget(); }
   ChannelPanel* Panel() const { return panel_; }
   QtChart* Chart() const { return chart_; }
@@ -77,7 +85,8 @@ class MainWindow : public QMainWindow, public LoadListener {
   void MenuFileExit_Click();
 
   // Files named on the command line or dropped: one batch, as if chosen in
-  // the open dialog. False when refused because a batch runs.
+  // the open dialog. False when refused because a batch runs or the user
+  // keeps a connection.
   bool OpenFiles(const QStringList& paths);
 
  protected:
@@ -101,16 +110,26 @@ class MainWindow : public QMainWindow, public LoadListener {
   void DrawChannel(int channel);
   QString StatisticsText(int channel) const;
   QString DescribeRecord(int row) const;
+  // Files are read only once a connection has ended: asks to end it.
+  bool MayOpenFiles();
+  void EnableLiveCommands();
+  // After frames have arrived: the log, the chart of the channel the user
+  // chose, and the browser on the newest record unless moved away from it.
+  void LiveRefresh();
+  void TellRecordingFailure(const QString& file, const QString& reason);
 
   Store& store_;
   PlatformServices services_;
   QAction* openKiss_;
   QAction* openText_;
+  QAction* connect_;
+  QAction* disconnect_;
   QAction* exit_;
   QAction* writeCsv_;
   QAction* writeTlm_;
   QAction* info_;
   bool openTextWasEnabled_ = false;
+  bool batchRunning_ = false;
   FrameLog log_;
   std::size_t linesShown_ = 0;  // lines of the log the view knows of
   FrameLogView* frameLog_;
@@ -131,6 +150,8 @@ class MainWindow : public QMainWindow, public LoadListener {
   std::unique_ptr<BatchLoader> batch_;
   std::unique_ptr<ExportCommands> exports_;
   std::unique_ptr<SnapshotCommand> snapshot_;
+  std::unique_ptr<LiveConnection> live_;
+  int liveShownCount_ = 0;  // records the browser knew of at the last refresh
   SnapshotSurface* picture2_;
   QPointer<AboutWindow> about_;
 };

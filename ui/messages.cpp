@@ -13,4 +13,11 @@ void QtMessages::Show(QWidget* parent, const QString& caption, const QString& te
   box.exec();
 }
 
+bool QtMessages::Ask(QWidget* parent, const QString& caption, const QString& question) {
+  QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No,
+                  parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace orvinel

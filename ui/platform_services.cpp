@@ -15,7 +15,8 @@ PlatformServices PlatformServices::Qt() {
           QCoreApplication::applicationDirPath(),
           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
               QStringLiteral("/orvinel"),
-          QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)};
+          QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
 }
 
 PlatformServices PlatformServices::Completed() const {
@@ -25,7 +26,8 @@ PlatformServices PlatformServices::Completed() const {
           launcher ? launcher : real.launcher,
           programFolder.isEmpty() ? real.programFolder : programFolder,
           userConfigFolder.isEmpty() ? real.userConfigFolder : userConfigFolder,
-          picturesFolder.isEmpty() ? real.picturesFolder : picturesFolder};
+          picturesFolder.isEmpty() ? real.picturesFolder : picturesFolder,
+          documentsFolder.isEmpty() ? real.documentsFolder : documentsFolder};
 }
 
 }  // namespace orvinel

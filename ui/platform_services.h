@@ -14,6 +14,7 @@ struct PlatformServices {
   QString programFolder;     // where the program file, conf.ini and the converter lie
   QString userConfigFolder;  // conf.ini when the program's folder has none
   QString picturesFolder;    // pictures go here when the program's folder is not writable
+  QString documentsFolder;   // live recordings go into its folder "orvinel"
 
   // The real ones, living as long as the program.
   static PlatformServices Qt();

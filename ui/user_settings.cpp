@@ -6,6 +6,8 @@ namespace orvinel {
 namespace {
 
 const QString kOpenFolder = QStringLiteral("OpenFolder");
+const QString kServerHost = QStringLiteral("KissServer/Host");
+const QString kServerPort = QStringLiteral("KissServer/Port");
 
 QSettings Stored() {
   return QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel"));
@@ -19,6 +21,23 @@ QString RememberedOpenFolder() {
 
 void RememberOpenFolder(const QString& folder) {
   Stored().setValue(kOpenFolder, folder);
+}
+
+ServerAddress RememberedServer() {
+  const QSettings settings = Stored();
+  ServerAddress server;
+  const QString host = settings.value(kServerHost).toString();
+  if (!host.isEmpty()) server.host = host;
+  bool ok = false;
+  const uint port = settings.value(kServerPort).toUInt(&ok);
+  if (ok && port >= 1 && port <= 65535) server.port = static_cast<quint16>(port);
+  return server;
+}
+
+void RememberServer(const ServerAddress& server) {
+  QSettings settings = Stored();
+  settings.setValue(kServerHost, server.host);
+  settings.setValue(kServerPort, server.port);
 }
 
 }  // namespace orvinel

@@ -11,4 +11,13 @@ namespace orvinel {
 QString RememberedOpenFolder();
 void RememberOpenFolder(const QString& folder);
 
+// The KISS server the connect dialog offers: the last one connected to,
+// else port 8001 on this computer.
+struct ServerAddress {
+  QString host = QStringLiteral("localhost");
+  quint16 port = 8001;
+};
+ServerAddress RememberedServer();
+void RememberServer(const ServerAddress& server);
+
 }  // namespace orvinel

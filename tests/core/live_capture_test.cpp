@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,20 @@ TEST(LiveCapture, ANewConnectionDropsTheUnfinishedFrame) {
   EXPECT_EQ(store.TlmCount, 0);
   feed(beacon);
   EXPECT_EQ(store.TlmCount, 1);
+}
+
+TEST(LiveCapture, TheTimeOfArrivalIsUtc) {
+  const auto utcText = [](std::time_t seconds) {
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return std::string(text);
+  };
+  const std::time_t before = std::time(nullptr);
+  const std::string now = CurrentUtcText();
+  const std::time_t after = std::time(nullptr);
+  EXPECT_TRUE(now == utcText(before) || now == utcText(after)) << now;
 }
 
 }  // namespace

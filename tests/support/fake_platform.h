@@ -23,9 +23,19 @@ class ScriptedDialog : public FileDialog {
     answers.pop_front();
     return next;
   }
+  QString ChooseRecordingFile(QWidget*, const QList<FileFilter>&,
+                              const QString& proposed) override {
+    proposedRecordings.append(proposed);
+    if (recordingAnswers.empty()) return {};
+    const QString next = recordingAnswers.front();
+    recordingAnswers.pop_front();
+    return next;
+  }
   std::deque<FileChoice> answers;
   QList<QList<FileFilter>> shownFilters;
   QStringList startFolders;
+  std::deque<QString> recordingAnswers;
+  QStringList proposedRecordings;
 };
 
 struct ShownMessage {
@@ -39,7 +49,13 @@ class RecordingMessages : public Messages {
   void Show(QWidget*, const QString& caption, const QString& text, MessageIcon icon) override {
     shown.append({caption, text, icon});
   }
+  bool Ask(QWidget*, const QString& caption, const QString& question) override {
+    asked.append({caption, question, MessageIcon::None});
+    return answer;
+  }
   QList<ShownMessage> shown;
+  QList<ShownMessage> asked;
+  bool answer = true;  // to every question
 };
 
 }  // namespace orvinel::testing

@@ -50,7 +50,7 @@ class BatchTest : public ::testing::Test {
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
-  MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}}};
+  MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}}};
 };
 
 TEST_F(BatchTest, OneFileIsReadOnce) {

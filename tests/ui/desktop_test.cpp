@@ -87,7 +87,7 @@ class Desktop : public ::testing::Test {
   }
   ~Desktop() override { QLocale::setDefault(QLocale::c()); }
 
-  PlatformServices Services() { return {&dialog, &messages, nullptr, {}, {}, {}}; }
+  PlatformServices Services() { return {&dialog, &messages, nullptr, {}, {}, {}, {}}; }
   QString Write(const char* name, const std::string& bytes) {
     return QString::fromStdString(dir.Write(name, bytes));
   }
@@ -211,9 +211,13 @@ TEST_F(Desktop, TheOpenDialogStartsInTheFolderOfTheLastBatchAcrossStarts) {
 // folder are given.
 std::unique_ptr<MainWindow> WindowIn(Store& store, const std::string& program,
                                      const std::string& config, const std::string& pictures) {
-  return std::make_unique<MainWindow>(
-      store, PlatformServices{nullptr, nullptr, nullptr, QString::fromStdString(program),
-                              QString::fromStdString(config), QString::fromStdString(pictures)});
+  return std::make_unique<MainWindow>(store, PlatformServices{nullptr,
+                                                              nullptr,
+                                                              nullptr,
+                                                              QString::fromStdString(program),
+                                                              QString::fromStdString(config),
+                                                              QString::fromStdString(pictures),
+                                                              {}});
 }
 
 TEST(Settings, ConfIniBesideTheProgramFirstThenInTheUsersConfigurationFolder) {

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "connect_dialog.h"
+#include "live_capture.h"
+#include "load_listener.h"
+#include "recording_file.h"
+#include "store.h"
+
+namespace orvinel {
+
+// A connection to a KISS server during a pass, all on the event loop: frames
+// are decoded into the store as they arrive and recorded to the capture
+// file; a lost connection is tried again until Stop. The window is told to
+// refresh after new frames, at most every refresh interval (the last time
+// always), and what goes on is told as a status text.
+class LiveConnection : public QObject {
+  Q_OBJECT
+
+ public:
+  LiveConnection(Store& store, LoadListener& listener, QObject* parent = nullptr);
+  ~LiveConnection() override;
+
+  // Makes the capture file and starts connecting. Empty, or why the file
+  // cannot be made; nothing starts then.
+  QString Start(const LiveTarget& target);
+  // Closes the connection; the recording is complete when it returns.
+  void Stop();
+  bool Active() const { return recording_ != nullptr; }
+  // "host:port" of the server.
+  QString ServerText() const;
+  std::int64_t FramesReceived() const { return capture_ ? capture_->FramesReceived() : 0; }
+  std::int64_t OversizeFrames() const { return capture_ ? capture_->OversizeFrames() : 0; }
+
+  // Shorter times let tests see a retry and a flood.
+  void SetRetryInterval(int milliseconds) { retryInterval_ = milliseconds; }
+  void SetRefreshInterval(int milliseconds) { refresh_.setInterval(milliseconds); }
+
+ signals:
+  void StatusChanged(const QString& text);
+  void FramesArrived();
+  // The first failure to write the recording of this connection, told once.
+  void RecordingFailed(const QString& file, const QString& reason);
+
+ private:
+  void Connect();
+  void Connected();
+  void Lost(const QString& reason);
+  void ReadAvailable();
+  void Feed(const char* data, qint64 size);
+  void RefreshSoon();
+  void Refresh();
+  void TellRecordingFailure(const QString& reason, int generation);
+  QString FramesText() const;
+
+  Store& store_;
+  LoadListener& listener_;
+  LiveTarget target_;
+  QTcpSocket socket_;
+  QTimer retry_;
+  QTimer connectTimeout_;
+  QTimer refresh_;
+  bool connected_ = false;
+  bool refreshPending_ = false;
+  bool continueReading_ = false;
+  bool failureTold_ = false;
+  int generation_ = 0;  // tells a late failure of an earlier recording apart
+  int retryInterval_ = 5000;
+  std::vector<char> piece_;
+  std::unique_ptr<LiveCapture> capture_;
+  std::unique_ptr<RecordingFile> recording_;
+};
+
+}  // namespace orvinel

@@ -1,0 +1,102 @@
+// The main window's live connection: the connect and disconnect commands and
+// the refresh after frames have arrived.
+#include <QDateTime>
+#include <QFile>
+
+#include "channel_table.h"
+#include "connect_dialog.h"
+#include "main_window.h"
+#include "user_settings.h"
+
+namespace orvinel {
+namespace {
+
+constexpr int kFirstShownChannel = 5;  // Battery Curr, as after a file
+
+}  // namespace
+
+void MainWindow::EnableLiveCommands() {
+  connect_->setEnabled(!batchRunning_ && !live_->Active());
+  disconnect_->setEnabled(live_->Active());
+}
+
+void MainWindow::MnuConnect_Click() {
+  if (batchRunning_ || live_->Active()) return;
+  ConnectDialog dialog({RememberedServer(), DefaultCaptureFile(services_.documentsFolder,
+                                                               QDateTime::currentDateTimeUtc())},
+                       *services_.dialog, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const LiveTarget target = dialog.Target();
+  RememberServer(target.server);
+
+  const QString failure = live_->Start(target);
+  if (!failure.isEmpty()) {
+    services_.messages->Show(
+        this, QStringLiteral("Orvinel"),
+        QStringLiteral("Cannot record to %1: %2").arg(target.captureFile, failure),
+        MessageIcon::Warning);
+    return;
+  }
+  // The table starts empty, as for an open command; the frame log keeps its lines.
+  InitChannelLabels();
+  for (int k = 0; k < kChannelCount; ++k) panel_->SetValueText(k, QString());
+  store_.ResetCount();
+  store_.CurrentFile = QFile::encodeName(target.captureFile).toStdString();
+  liveShownCount_ = 0;
+  browser_->setValue(1);
+  HScroll1_Change();
+  DrawChannel(store_.SelectedChannel);
+  EnableLiveCommands();
+}
+
+void MainWindow::MnuDisconnect_Click() {
+  live_->Stop();
+  EnableLiveCommands();
+}
+
+bool MainWindow::MayOpenFiles() {
+  if (!live_->Active()) return true;
+  if (!services_.messages->Ask(this, QStringLiteral("Orvinel"),
+                               QStringLiteral("Disconnect from %1?").arg(live_->ServerText())))
+    return false;
+  MnuDisconnect_Click();
+  return true;
+}
+
+void MainWindow::LiveRefresh() {
+  if (log_.LineCount() != linesShown_) {
+    linesShown_ = log_.LineCount();
+    frameLog_->LinesAdded();
+  }
+  const int count = store_.TlmCount;
+  if (count == liveShownCount_) return;  // the table is full: only the log grew
+
+  // The browser follows the newest record while it stands on the last one.
+  const bool following = browser_->value() >= liveShownCount_;
+  liveShownCount_ = count;
+  bool chosen = false;
+  for (int k = 0; k < kChannelCount; ++k) chosen = chosen || panel_->Option(k)->isChecked();
+  if (chosen) {
+    DrawChannel(store_.SelectedChannel);
+  } else {
+    Option1_Click(kFirstShownChannel);
+    panel_->Option(kFirstShownChannel)->setChecked(true);
+  }
+  browser_->setMaximum(std::max(1, count));
+  if (following && browser_->value() != count)
+    browser_->setValue(count);  // its change shows the record
+  else
+    HScroll1_Change();
+}
+
+void MainWindow::TellRecordingFailure(const QString& file, const QString& reason) {
+  services_.messages->Show(
+      this, QStringLiteral("Orvinel"),
+      QStringLiteral("Received frames could not be recorded to %1: %2\n\nThe connection goes on "
+                     "and the frames are still shown. Later frames are recorded again once "
+                     "writing works; this message is not shown again.")
+          .arg(file, reason),
+      MessageIcon::Warning);
+}
+
+}  // namespace orvinel
