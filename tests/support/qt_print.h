@@ -8,6 +8,10 @@
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
 }
+// And after << in a failure message.
+inline std::ostream& operator<<(std::ostream& out, const QString& text) {
+  return out << text.toStdString();
+}
 inline void PrintTo(const QColor& color, std::ostream* out) {
   *out << color.name().toStdString();
 }

@@ -1,0 +1,435 @@
+#include "live_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "connect_dialog.h"
+#include "fake_platform.h"
+#include "frames.h"
+#include "kiss_reader.h"
+#include "kiss_server.h"
+#include "main_window.h"
+#include "qt_print.h"
+#include "recording_listener.h"
+#include "small_filesystem.h"
+#include "temp_dir.h"
+
+namespace orvinel {
+namespace {
+
+using testing::BeaconText;
+using testing::Kiss;
+using testing::KissServer;
+using testing::SatelliteFrameOfLength;
+
+std::string Beacon(int i) {
+  return Kiss(SatelliteFrameOfLength(BeaconText(i), 95));
+}
+
+// gr-satellites sends 8 bytes of milliseconds before every frame.
+std::string BinaryTimestamp(std::uint64_t milliseconds) {
+  std::string frame(1, '\x09');
+  for (int shift = 56; shift >= 0; shift -= 8)
+    frame += static_cast<char>(milliseconds >> shift & 0xFF);
+  return Kiss(frame);
+}
+
+// Beacons first to first + count - 1 as gr-satellites serves them, 30 s apart.
+std::string GrSatellitesStream(int first, int count) {
+  std::string bytes;
+  for (int i = first; i < first + count; ++i)
+    bytes += BinaryTimestamp(1541406896000 + 30000ull * static_cast<unsigned>(i)) + Beacon(i);
+  return bytes;
+}
+
+std::string RecordText(const TlmRecord& record) {
+  std::string line = record.RxTime + "|" + record.SatId;
+  for (const double v : record.Values) line += "|" + std::to_string(v);
+  return line;
+}
+
+struct Table {
+  std::vector<std::string> records;
+  std::vector<std::string> log;
+};
+
+class LiveWindowTest : public ::testing::Test {
+ protected:
+  LiveWindowTest() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
+    window = std::make_unique<MainWindow>(
+        *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents()});
+    window->Live()->SetRetryInterval(200);
+    window->show();
+  }
+  ~LiveWindowTest() override {
+    window.reset();
+    QLocale::setDefault(QLocale::c());
+  }
+
+  QString Documents() const { return QString::fromStdString(dir.Path("Documents")); }
+  QString Capture() const { return QString::fromStdString(dir.Path("pass.kss")); }
+  QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
+  QString Status() const { return window->StatusLine()->text(); }
+  QString Counter() const { return window->findChild<QLineEdit*>("Text2")->text(); }
+
+  // Opens the connect dialog from the File menu; `user` works it while it is up.
+  void ConnectWith(const std::function<void(ConnectDialog&)>& user) {
+    QTimer::singleShot(0, window.get(), [user] {
+      auto* shown = qobject_cast<ConnectDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(shown, nullptr);
+      user(*shown);
+      if (shown->isVisible()) shown->reject();
+    });
+    Action("MnuConnect")->trigger();
+  }
+
+  static void Retype(QWidget* box, const QString& text) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+  }
+
+  // Types the server and the capture file into the dialog and connects.
+  void ConnectTo(int port, const QString& capture) {
+    ConnectWith([&](ConnectDialog& shown) {
+      Retype(shown.HostBox(), QStringLiteral("127.0.0.1"));
+      Retype(shown.PortBox(), QString::number(port));
+      Retype(shown.FileBox(), capture);
+      QTest::mouseClick(shown.ConnectButton(), Qt::LeftButton);
+    });
+  }
+  void ConnectTo(const KissServer& server) { ConnectTo(server.Port(), Capture()); }
+
+  static bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000) {
+    return QTest::qWaitFor(done, milliseconds);
+  }
+
+  Table Shown() const {
+    Table table;
+    for (int i = 1; i <= store->TlmCount; ++i) table.records.push_back(RecordText(store->Slot(i)));
+    for (std::size_t k = 0; k < window->Log().LineCount(); ++k)
+      table.log.push_back(window->Log().Line(k) + "\r\n");
+    return table;
+  }
+
+  // What Open KISS File makes of the recording.
+  Table ReadBack(const QString& capture) const {
+    Store other;
+    testing::RecordingListener listener;
+    other.CurrentFile = capture.toStdString();
+    EXPECT_TRUE(ReadKissFile(other, listener).ok());
+    Table table;
+    for (int i = 1; i <= other.TlmCount; ++i) table.records.push_back(RecordText(other.Slot(i)));
+    table.log = listener.log;
+    return table;
+  }
+
+  testing::TempDir dir;
+  std::unique_ptr<Store> store = std::make_unique<Store>();
+  testing::ScriptedDialog dialog;
+  testing::RecordingMessages messages;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(LiveWindowTest, TheDialogProposesTheServerAndANewCaptureAndRemembersTheServer) {
+  const QDateTime before = QDateTime::currentDateTimeUtc();
+  ConnectWith([&](ConnectDialog& shown) {
+    EXPECT_EQ(shown.windowTitle(), "Connect to KISS Server");
+    EXPECT_EQ(shown.HostBox()->text(), "localhost");
+    EXPECT_EQ(shown.PortBox()->value(), 8001);
+    const QString file = shown.FileBox()->text();
+    EXPECT_TRUE(file.startsWith(Documents() + "/orvinel/")) << file;
+    QDateTime named = QDateTime::fromString(file.mid(Documents().size() + 9, 17),
+                                            QStringLiteral("yyyy-MM-dd_HHmmss"));
+    named.setTimeSpec(Qt::UTC);
+    EXPECT_TRUE(named.isValid()) << file;
+    EXPECT_LE(std::abs(named.secsTo(before)), 2) << file;
+    EXPECT_TRUE(file.endsWith(".kss"));
+
+    // Connect is greyed out while the host is empty.
+    Retype(shown.HostBox(), QString());
+    EXPECT_FALSE(shown.ConnectButton()->isEnabled());
+    Retype(shown.HostBox(), QStringLiteral("groundstation.local"));
+    Retype(shown.PortBox(), QStringLiteral("8100"));
+    EXPECT_TRUE(shown.ConnectButton()->isEnabled());
+    QTest::mouseClick(shown.ConnectButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(window->Live()->Active());
+  // The folder is made for the recording.
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("Documents/orvinel")));
+  window->MnuDisconnect_Click();
+
+  ConnectWith([&](ConnectDialog& shown) {
+    EXPECT_EQ(shown.HostBox()->text(), "groundstation.local");
+    EXPECT_EQ(shown.PortBox()->value(), 8100);
+  });
+}
+
+TEST_F(LiveWindowTest, BrowseChoosesTheCaptureAndCancelConnectsNothing) {
+  dialog.recordingAnswers.push_back(QStringLiteral("/srv/passes/tonight.kss"));
+  ConnectWith([&](ConnectDialog& shown) {
+    QTest::mouseClick(shown.BrowseButton(), Qt::LeftButton);
+    EXPECT_EQ(shown.FileBox()->text(), "/srv/passes/tonight.kss");
+    QTest::mouseClick(shown.BrowseButton(), Qt::LeftButton);  // cancelled: the name stays
+    EXPECT_EQ(shown.FileBox()->text(), "/srv/passes/tonight.kss");
+    QTest::keyClick(&shown, Qt::Key_Escape);
+  });
+  ASSERT_EQ(dialog.proposedRecordings.size(), 2);
+  EXPECT_TRUE(dialog.proposedRecordings[0].startsWith(Documents() + "/orvinel/"));
+  EXPECT_FALSE(window->Live()->Active());
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("Documents")));
+}
+
+TEST_F(LiveWindowTest, ABareNameGoesIntoTheProposedFolder) {
+  KissServer server;
+  ConnectTo(server.Port(), QStringLiteral("tonight.kss"));
+  EXPECT_EQ(QString::fromStdString(store->CurrentFile), Documents() + "/orvinel/tonight.kss");
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("Documents/orvinel/tonight.kss")));
+}
+
+// Pieces of one byte: every frame, escape and timestamp split between reads.
+class LivePieces : public LiveWindowTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LivePieces, FramesShowAsTheyArriveAndTheRecordingReadsBackTheSame) {
+  KissServer server;
+  ConnectTo(server);
+  const QString port = QString::number(server.Port());
+  ASSERT_TRUE(WaitFor([&] { return Status().startsWith("Connected"); }));
+  EXPECT_EQ(Status(), "Connected to 127.0.0.1:" + port + ", recording to " + Capture());
+  EXPECT_EQ(QString::fromStdString(store->CurrentFile), Capture());
+
+  // Escapes: a FEND and a FESC inside a beacon's header.
+  std::string escaped = SatelliteFrameOfLength(BeaconText(9), 95);
+  escaped[3] = '\xC0';
+  escaped[4] = '\xDB';
+  server.Send(GrSatellitesStream(1, 8) + BinaryTimestamp(1541407200000) + Kiss(escaped), GetParam(),
+              std::chrono::microseconds(GetParam() == 1 ? 50 : 0));
+  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 9; }));
+  ASSERT_TRUE(WaitFor([&] { return Status() == "9 frames received"; }));
+  EXPECT_EQ(Counter(), "#9 / 9");
+  EXPECT_EQ(window->RxTimeLabel()->text(), "2018-11-05 08:40:00");
+  EXPECT_EQ(store->Slot(1).RxTime, "2018-11-05 08:35:26");
+  EXPECT_EQ(window->Log().LineCount(), 9u);
+
+  window->MnuDisconnect_Click();
+  EXPECT_EQ(Status(), "Disconnected from 127.0.0.1:" + port + "; 9 frames received, recorded to " +
+                          Capture());
+  const Table shown = Shown();
+  const Table read = ReadBack(Capture());
+  EXPECT_EQ(read.records, shown.records);
+  EXPECT_EQ(read.log, shown.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, LivePieces, ::testing::Values(1, 7, std::string::npos));
+
+TEST_F(LiveWindowTest, FramesWithoutTimestampsGetTheirTimeOfArrival) {
+  KissServer server;
+  ConnectTo(server);
+  const QString before = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss");
+  server.Send(Beacon(1) + Beacon(2));
+  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
+  const QString after = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss");
+  for (int i = 1; i <= 2; ++i) {
+    const QString time = QString::fromStdString(store->Slot(i).RxTime);
+    EXPECT_TRUE(time >= before && time <= after) << time;
+  }
+  window->MnuDisconnect_Click();
+  EXPECT_EQ(ReadBack(Capture()).records, Shown().records);
+}
+
+TEST_F(LiveWindowTest, AServerThatClosesMidFrameIsRetriedAndTheRecordsStay) {
+  KissServer server;
+  ConnectTo(server);
+  const std::string third = Beacon(3);
+  server.Send(GrSatellitesStream(1, 2) + third.substr(0, 40));
+  server.CloseClient();
+  const QString lost = "Connection to 127.0.0.1:" + QString::number(server.Port()) +
+                       " lost: The remote host closed the connection; retrying in 0.2 s";
+  ASSERT_TRUE(WaitFor([&] { return Status() == lost; })) << Status();
+  EXPECT_EQ(store->TlmCount, 2);
+
+  // The next connection starts clean: the rest of the broken frame is no frame.
+  server.Send(third.substr(40) + GrSatellitesStream(4, 1));
+  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 3; }));
+  EXPECT_EQ(server.Clients(), 2);
+  EXPECT_EQ(store->Slot(3).SatId, "TY-4");
+  EXPECT_EQ(store->Slot(3).Value(2), 1004);
+  window->MnuDisconnect_Click();
+  const Table read = ReadBack(Capture());
+  EXPECT_EQ(read.records, Shown().records);
+  EXPECT_EQ(read.log, Shown().log);
+}
+
+TEST_F(LiveWindowTest, NoServerIsToldAndTriedAgainUntilDisconnected) {
+  const int port = testing::UnusedPort();
+  ConnectTo(port, Capture());
+  const QString refused = "Cannot connect to 127.0.0.1:" + QString::number(port) +
+                          ": Connection refused; retrying in 0.2 s";
+  ASSERT_TRUE(WaitFor([&] { return Status() == refused; })) << Status();
+  int attempts = 0;
+  QObject::connect(window->Live(), &LiveConnection::StatusChanged, [&](const QString& text) {
+    if (text.startsWith("Connecting to")) ++attempts;
+  });
+  ASSERT_TRUE(WaitFor([&] { return attempts >= 2; }));
+  EXPECT_TRUE(Action("MnuDisconnect")->isEnabled());
+  EXPECT_FALSE(Action("MnuConnect")->isEnabled());
+  Action("MnuDisconnect")->trigger();
+  EXPECT_FALSE(Action("MnuDisconnect")->isEnabled());
+  EXPECT_TRUE(Action("MnuConnect")->isEnabled());
+  const int after = attempts;
+  QTest::qWait(500);
+  EXPECT_EQ(attempts, after);
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
+  KissServer server;
+  ConnectTo(server);
+  server.Send(GrSatellitesStream(1, 3));
+  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 3; }));
+  // The first frames show Battery Curr, as a file does.
+  EXPECT_TRUE(window->Panel()->Option(5)->isChecked());
+  EXPECT_EQ(Counter(), "#3 / 3");
+
+  QRadioButton* uptime = window->Panel()->Option(2);
+  QTest::mouseClick(uptime, Qt::LeftButton, {}, QPoint(6, uptime->height() / 2));
+  ASSERT_EQ(store->SelectedChannel, 2);
+  window->Browser()->setValue(1);
+  server.Send(GrSatellitesStream(4, 2));
+  ASSERT_TRUE(WaitFor([&] { return Counter() == "#1 / 5"; })) << Counter();
+  EXPECT_EQ(store->SelectedChannel, 2);
+  EXPECT_TRUE(window->Panel()->Option(2)->isChecked());
+  EXPECT_EQ(window->findChild<QGroupBox*>("Frame1")->title(), "Uptime (sec)");
+
+  // Back at the newest record, the browser follows again.
+  window->Browser()->setValue(5);
+  server.Send(GrSatellitesStream(6, 1));
+  ASSERT_TRUE(WaitFor([&] { return Counter() == "#6 / 6"; })) << Counter();
+  EXPECT_EQ(store->SelectedChannel, 2);
+}
+
+TEST_F(LiveWindowTest, OpeningFilesAsksToDisconnectFirst) {
+  KissServer server;
+  ConnectTo(server);
+  server.Send(GrSatellitesStream(1, 2));
+  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
+  const QString file = QString::fromStdString(dir.Write("older.kss", testing::CaptureOf(4)));
+
+  messages.answer = false;
+  EXPECT_FALSE(window->OpenFiles({file}));
+  ASSERT_EQ(messages.asked.size(), 1);
+  EXPECT_EQ(messages.asked[0].text,
+            "Disconnect from 127.0.0.1:" + QString::number(server.Port()) + "?");
+  EXPECT_TRUE(window->Live()->Active());
+  EXPECT_EQ(store->TlmCount, 2);
+  dialog.answers.push_back({FileChoice::Outcome::Chosen, file});
+  Action("MnuOpenKISSFile")->trigger();
+  EXPECT_EQ(messages.asked.size(), 2);
+  EXPECT_EQ(dialog.answers.size(), 1u);  // no dialog: the user kept the connection
+
+  messages.answer = true;
+  Action("MnuOpenKISSFile")->trigger();
+  EXPECT_FALSE(window->Live()->Active());
+  EXPECT_EQ(store->TlmCount, 4);
+  EXPECT_EQ(QString::fromStdString(store->CurrentFile), file);
+}
+
+TEST_F(LiveWindowTest, BeyondAFullTableFramesAreLoggedAndRecordedAndToldOnce) {
+  KissServer server;
+  ConnectTo(server);
+  server.Send(GrSatellitesStream(1, kTableSlots + 5));
+  ASSERT_TRUE(WaitFor([&] { return window->Live()->FramesReceived() == kTableSlots + 5; }));
+  ASSERT_TRUE(WaitFor([&] { return window->Log().LineCount() == kTableSlots + 5u; }));
+  ASSERT_TRUE(WaitFor([&] { return Status().startsWith("1,005 frames received"); }));
+  EXPECT_EQ(Status(),
+            "1,005 frames received; the table is full (1,000 records), later ones are only "
+            "logged and recorded");
+  EXPECT_EQ(store->TlmCount, kTableSlots);
+  EXPECT_EQ(Counter(), "#1000 / 1000");
+  EXPECT_TRUE(messages.shown.isEmpty());
+  window->MnuDisconnect_Click();
+  EXPECT_EQ(ReadBack(Capture()).log, Shown().log);
+}
+
+TEST_F(LiveWindowTest, TheRefreshComesAtMostTenTimesASecondAndAfterTheLastFrame) {
+  KissServer server;
+  ConnectTo(server);
+  QElapsedTimer clock;
+  int refreshes = 0;
+  QObject::connect(window->Live(), &LiveConnection::FramesArrived, [&] { ++refreshes; });
+  clock.start();
+  // 600 frames over about 0.6 s.
+  server.Send(GrSatellitesStream(1, 600), 2 * Beacon(1).size(), std::chrono::microseconds(2000));
+  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 600; }));
+  ASSERT_TRUE(WaitFor([&] { return Counter() == "#600 / 600"; }));
+  const qint64 elapsed = clock.elapsed();
+  EXPECT_LE(refreshes, elapsed / 100 + 2) << elapsed << " ms";
+  EXPECT_GE(refreshes, 2);
+}
+
+TEST_F(LiveWindowTest, BadBytesFromTheServerAreSkippedAndCounted) {
+  KissServer server;
+  ConnectTo(server);
+  std::mt19937 random(14);
+  std::string noise(200000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  // A 10 MB frame, then a beacon that must still come through.
+  server.Send(noise + "\xC0" + std::string(10 << 20, 'x') + "\xC0" + GrSatellitesStream(1, 1));
+  ASSERT_TRUE(
+      WaitFor([&] { return store->TlmCount >= 1 && store->Slot(store->TlmCount).Value(2) == 1001; },
+              30000));
+  EXPECT_GE(window->Live()->OversizeFrames(), 1);
+  EXPECT_TRUE(window->Live()->Active());
+}
+
+TEST_F(LiveWindowTest, ACaptureThatCannotBeMadeIsToldAndNothingConnects) {
+  KissServer server;
+  const QString blocked = QString::fromStdString(dir.Write("plain", "x")) + "/pass.kss";
+  ConnectTo(server.Port(), blocked);
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].text, "Cannot record to " + blocked + ": Not a directory");
+  EXPECT_FALSE(window->Live()->Active());
+  EXPECT_TRUE(Action("MnuConnect")->isEnabled());
+  QTest::qWait(100);
+  EXPECT_EQ(server.Clients(), 0);
+}
+
+TEST_F(LiveWindowTest, AFullDiskIsToldOnceAndTheFramesStillShow) {
+  const testing::SmallFilesystem disk;
+  if (!disk.Available()) GTEST_SKIP() << disk.Why();
+  KissServer server;
+  const QString capture = QString::fromStdString(disk.Dir().Path("pass.kss"));
+  ConnectTo(server.Port(), capture);
+  server.Send(GrSatellitesStream(1, 2));
+  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
+  disk.Fill();
+  for (int k = 0; k < 3; ++k) server.Send(GrSatellitesStream(3 + 40 * k, 40));
+  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 122; }));
+  ASSERT_TRUE(WaitFor([&] { return !messages.shown.isEmpty(); }));
+  QTest::qWait(200);
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].text.section('\n', 0, 0),
+            "Received frames could not be recorded to " + capture + ": No space left on device");
+  EXPECT_TRUE(window->Live()->Active());
+  window->MnuDisconnect_Click();
+  // What the file holds is whole frames: it reads back to the first records.
+  const Table read = ReadBack(capture);
+  ASSERT_GE(read.records.size(), 2u);
+  const Table shown = Shown();
+  for (std::size_t k = 0; k < read.records.size(); ++k)
+    EXPECT_EQ(read.records[k], shown.records[k]);
+}
+
+}  // namespace
+}  // namespace orvinel
