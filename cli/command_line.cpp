@@ -1,5 +1,8 @@
 #include "command_line.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "program_info.h"
 #include "program_version.h"
 
@@ -15,7 +18,34 @@ CommandLine UsageError(std::string error) {
 
 // Options that take a value, by their long name; a short name maps onto one.
 bool TakesValue(const std::string& name) {
-  return name == "output" || name == "format" || name == "decimal";
+  return name == "output" || name == "format" || name == "decimal" || name == "connect" ||
+         name == "record" || name == "duration";
+}
+
+// Positive seconds, written with "." whatever the locale.
+std::optional<double> ParseSeconds(const std::string& text) {
+  double seconds = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+  if (error != std::errc() || stop != end || !std::isfinite(seconds) || seconds <= 0) return {};
+  return seconds;
+}
+
+// The options that apply to files or to a connection only, checked once all are read.
+CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven) {
+  const Options& options = line.options;
+  if (line.action != CommandLine::Action::Convert) return line;
+  if (!options.live) {
+    if (recordGiven || durationGiven) return UsageError("--record and --duration need --connect");
+    if (options.files.empty()) return UsageError("no input file");
+    return line;
+  }
+  if (!options.files.empty()) return UsageError("--connect reads no input files");
+  if (options.live->record.empty()) return UsageError("--connect needs --record FILE");
+  if (options.sort || options.kind != CaptureKind::Unknown)
+    return UsageError("--sort, --kiss and --hexdump apply to input files");
+  line.action = CommandLine::Action::Connect;
+  return line;
 }
 
 std::string LongName(char shortName) {
@@ -33,10 +63,25 @@ std::string LongName(char shortName) {
 
 }  // namespace
 
+bool ParseServer(const std::string& text, std::string& host, int& port) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  host = text.substr(0, colon);
+  if (host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.empty() || host.find_first_of("[]") != std::string::npos) return false;
+  if (host.find(':') != std::string::npos && text.front() != '[') return false;
+  const char* first = text.data() + colon + 1;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(first, end, port);
+  return first != end && error == std::errc() && stop == end && port >= 1 && port <= 65535;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   Options& options = line.options;
   bool onlyFiles = false;
+  std::string record;
+  std::optional<double> duration;
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];
     if (onlyFiles || argument == "-" || argument.empty() || argument[0] != '-') {
@@ -87,6 +132,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (*value != "." && *value != ",")
         return UsageError("invalid decimal separator '" + *value + "' (. or ,)");
       options.decimal = (*value)[0];
+    } else if (name == "connect") {
+      LiveOptions live;
+      if (!ParseServer(*value, live.host, live.port))
+        return UsageError("invalid server '" + *value + "' (HOST:PORT)");
+      options.live = live;
+    } else if (name == "record") {
+      if (value->empty()) return UsageError("--record needs a file name");
+      record = *value;
+    } else if (name == "duration") {
+      duration = ParseSeconds(*value);
+      if (!duration) return UsageError("invalid duration '" + *value + "' (seconds)");
     } else if (name == "extended") {
       options.extended = true;
     } else if (name == "sort") {
@@ -106,16 +162,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return UsageError("unrecognized option '" + argument + "'");
     }
   }
-  if (line.action == CommandLine::Action::Convert && options.files.empty())
-    return UsageError("no input file");
-  return line;
+  if (options.live) {
+    options.live->record = record;
+    options.live->duration = duration;
+  }
+  return Checked(std::move(line), !record.empty(), duration.has_value());
 }
 
 std::string HelpText() {
   return R"(Usage: orvinel-export [OPTION]... FILE...
+  or:  orvinel-export --connect=HOST:PORT --record=CAPTURE [OPTION]...
 Convert TY-series telemetry captures (KISS captures and hex-dump logs) into a
 table of every telemetry record, written as the records are decoded.
-With FILE -, read standard input.
+With FILE -, read standard input. With --connect, take the frames from a KISS
+server as they arrive instead (gr-satellites --kiss_server, direwolf).
 
   -o, --output=FILE    write to FILE (through a temporary file, renamed when
                        complete); default standard output
@@ -130,15 +190,27 @@ With FILE -, read standard input.
       --hexdump        read every file as a hex-dump log
                        (default: a file whose first non-blank line is a
                        pdu_length or reception-time line is a hex-dump log)
+      --connect=HOST:PORT  receive from the KISS server there; a lost
+                       connection is tried again every 5 s; ends on Ctrl+C,
+                       SIGTERM or after --duration, the files complete
+      --record=CAPTURE append every frame received to this KISS capture
+                       (read back by the program to the same records)
+      --duration=SECONDS  end the connection after this time
   -q, --quiet          no progress and no summary
   -h, --help           display this help and exit
       --version        output version information and exit
 
-Exit status: 0 if every file was converted, 1 if a file could not be read or
-the output not written, 2 for a usage error, 130 when interrupted.
+With --connect, each record is written and flushed as its frame arrives, and
+an output file is written directly, not through a temporary file.
 
-Example: convert a folder of captures into one table
+Exit status: 0 if every file was converted, 1 if a file could not be read or
+the output not written, 2 for a usage error, 130 when interrupted (a
+connection ends with 0 when interrupted, 1 when a frame could not be recorded).
+
+Examples: convert a folder of captures into one table
   orvinel-export --sort -o passes.csv captures/*.kss
+Record a pass from gr-satellites' KISS server, one JSON line per record
+  orvinel-export --connect=localhost:8001 --record=pass.kss --format=jsonl
 )";
 }
 

@@ -10,8 +10,17 @@ namespace orvinel::cli {
 
 enum class OutputFormat { Csv, JsonLines };
 
+// A KISS server to take frames from as they arrive, instead of files.
+struct LiveOptions {
+  std::string host;
+  int port = 0;
+  std::string record;              // the capture file every frame is appended to
+  std::optional<double> duration;  // seconds; else until interrupted
+};
+
 struct Options {
   std::vector<std::string> files;  // "-" is standard input
+  std::optional<LiveOptions> live;
   bool sort = false;
   CaptureKind kind = CaptureKind::Unknown;  // taken from each file's content
   std::string output;                       // empty or "-": standard output
@@ -22,11 +31,14 @@ struct Options {
 };
 
 struct CommandLine {
-  enum class Action { Convert, Help, Version, UsageError };
+  enum class Action { Convert, Connect, Help, Version, UsageError };
   Action action = Action::Convert;
   Options options;
   std::string error;  // for a usage error
 };
+
+// "HOST:PORT", "[IPv6]:PORT"; false when it is neither.
+bool ParseServer(const std::string& text, std::string& host, int& port);
 
 // Reads the arguments after the program name, as GNU tools do: long options
 // with "=" or a separate value, short options with an attached or separate

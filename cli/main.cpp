@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "conversion.h"
 #include "file_order.h"
+#include "live_session.h"
 #include "output_file.h"
 #include "progress.h"
 #include "record_output.h"
@@ -93,6 +94,39 @@ int Convert(Options options) {
   return summary.filesFailed > 0 ? 1 : 0;
 }
 
+int Record(const Options& options) {
+  const LiveOptions& live = *options.live;
+  OnInterrupt();
+  // A reader of standard output that goes away ends the session as a failed
+  // output, with the capture file complete, not the program at once.
+  std::signal(SIGPIPE, SIG_IGN);
+  RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
+  LiveSession session(options, output, stopRequested);
+  if (const std::string failure = session.CreateRecording(); !failure.empty()) {
+    ReportFailure(live.record, failure);
+    return 1;
+  }
+  if (!options.output.empty() && options.output != "-" && SameFile(options.output, live.record)) {
+    std::fprintf(stderr, "orvinel-export: %s is the capture file; it is not replaced\n",
+                 options.output.c_str());
+    return 2;
+  }
+  if (!output.Begin() || !output.Flush()) {
+    ReportFailure(output.Name(), output.Failure());
+    return 1;
+  }
+  const LiveSummary summary = session.Run();
+  const bool outputWritten = !summary.outputFailed && output.Finish();
+  if (!outputWritten) ReportFailure(output.Name(), output.Failure());
+  if (!options.quiet)
+    std::fprintf(
+        stderr, "orvinel-export: %s received, %s written, %s skipped\n",
+        Plural(summary.frames, "frame", "frames").c_str(),
+        Plural(summary.records, "record", "records").c_str(),
+        Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str());
+  return outputWritten && !summary.recordingFailed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +143,8 @@ int main(int argc, char** argv) {
                    "orvinel-export: %s\nTry 'orvinel-export --help' for more information.\n",
                    line.error.c_str());
       return 2;
+    case CommandLine::Action::Connect:
+      return Record(line.options);
     case CommandLine::Action::Convert:
       break;
   }

@@ -1,5 +1,6 @@
 #include "record_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,10 +23,15 @@ bool ToStandardOutput(const Options& options) {
 
 RecordOutput::RecordOutput(const Options& options, char decimalSeparator)
     : options_(options), decimal_(decimalSeparator) {
-  if (!ToStandardOutput(options)) file_ = std::make_unique<OutputFile>(options.output);
+  if (ToStandardOutput(options))
+    directFd_ = STDOUT_FILENO;
+  else if (!options.live)
+    file_ = std::make_unique<OutputFile>(options.output);
 }
 
-RecordOutput::~RecordOutput() = default;
+RecordOutput::~RecordOutput() {
+  if (directFd_ > STDERR_FILENO) ::close(directFd_);
+}
 
 std::string RecordOutput::Name() const {
   return ToStandardOutput(options_) ? "standard output" : options_.output;
@@ -35,6 +41,13 @@ bool RecordOutput::Begin() {
   if (file_ && !file_->Open()) {
     failure_ = file_->Failure();
     return false;
+  }
+  if (!file_ && directFd_ < 0) {
+    directFd_ = ::open(options_.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (directFd_ < 0) {
+      failure_ = std::strerror(errno);
+      return false;
+    }
   }
   if (options_.format == OutputFormat::Csv) {
     PerChannel<std::string> captions;
@@ -74,7 +87,7 @@ bool RecordOutput::Drain() {
     }
   } else {
     for (std::size_t done = 0; done < buffer_.size();) {
-      const ssize_t written = ::write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
+      const ssize_t written = ::write(directFd_, buffer_.data() + done, buffer_.size() - done);
       if (written < 0) {
         if (errno == EINTR) continue;
         failure_ = std::strerror(errno);
@@ -92,6 +105,14 @@ bool RecordOutput::Finish() {
   if (file_ && !file_->Commit()) {
     failure_ = file_->Failure();
     return false;
+  }
+  if (directFd_ > STDERR_FILENO) {
+    const int fd = directFd_;
+    directFd_ = -1;
+    if (::close(fd) != 0) {
+      failure_ = std::strerror(errno);
+      return false;
+    }
   }
   return true;
 }

@@ -11,7 +11,9 @@
 namespace orvinel::cli {
 
 // Where the records go: a file, written through a temporary file and renamed
-// once complete, or standard output. The first failure sticks.
+// once complete, or standard output. Records of a connection go to the file
+// directly, so each one can be read there as soon as it is flushed. The
+// first failure sticks.
 class RecordOutput {
  public:
   RecordOutput(const Options& options, char decimalSeparator);
@@ -20,6 +22,8 @@ class RecordOutput {
   // Opens the output and writes the table's header; false with Failure() set.
   bool Begin();
   bool Write(const TlmRecord& record, std::string_view file);
+  // Hands what is buffered to the file or pipe now.
+  bool Flush() { return Drain(); }
   // Writes what is buffered and completes the file; false with Failure() set.
   bool Finish();
   // Gives the run up: a file under way is removed.
@@ -33,7 +37,8 @@ class RecordOutput {
 
   const Options& options_;
   char decimal_;
-  std::unique_ptr<OutputFile> file_;  // none for standard output
+  std::unique_ptr<OutputFile> file_;  // none for standard output and a connection
+  int directFd_ = -1;                 // standard output, or the file of a connection
   std::string buffer_;
   std::string failure_;
 };

@@ -41,7 +41,9 @@ def seeds():
                        b"image_path=d:\\pics\\\nscreenshot=NO", b" #x = 1\r=\r\r\n"]
     yield "command_line", [b"--sort\0-o\0out.csv\0a.kss\0b.kss",
                            b"--format=jsonl\0--extended\0-",
-                           b"--decimal\0,\0--hexdump\0--\0-q\0log.txt", b"-ox\0--version"]
+                           b"--decimal\0,\0--hexdump\0--\0-q\0log.txt", b"-ox\0--version",
+                           b"--connect=[::1]:8001\0--record\0p.kss\0--duration=2.5",
+                           b"--connect\0host:80\0--record=p.kss\0--format=jsonl\0-o\0-"]
 
 
 def main():

@@ -118,8 +118,91 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--kiss", "--hexdump", "a"},
                  Action::UsageError,
                  kNoCheck,
-                 "--kiss and --hexdump exclude each other"}),
+                 "--kiss and --hexdump exclude each other"},
+        LineCase{"Connect",
+                 {"--connect", "localhost:8001", "--record=pass.kss", "--duration", "90.5", "-o",
+                  "rows.csv"},
+                 Action::Connect,
+                 [](const Options& o) {
+                   ASSERT_TRUE(o.live);
+                   EXPECT_EQ(o.live->host, "localhost");
+                   EXPECT_EQ(o.live->port, 8001);
+                   EXPECT_EQ(o.live->record, "pass.kss");
+                   EXPECT_EQ(o.live->duration, 90.5);
+                   EXPECT_EQ(o.output, "rows.csv");
+                 }},
+        LineCase{"ConnectIpv6UntilInterrupted",
+                 {"--record", "pass.kss", "--connect=[::1]:8100"},
+                 Action::Connect,
+                 [](const Options& o) {
+                   ASSERT_TRUE(o.live);
+                   EXPECT_EQ(o.live->host, "::1");
+                   EXPECT_EQ(o.live->port, 8100);
+                   EXPECT_FALSE(o.live->duration);
+                 }},
+        LineCase{"ConnectWithoutRecord",
+                 {"--connect", "localhost:8001"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "--connect needs --record FILE"},
+        LineCase{"ConnectAndFiles",
+                 {"--connect", "localhost:8001", "--record", "p.kss", "a.kss"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "--connect reads no input files"},
+        LineCase{"ConnectAndSort",
+                 {"--connect", "localhost:8001", "--record", "p.kss", "--sort"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "--sort, --kiss and --hexdump apply to input files"},
+        LineCase{"RecordWithoutConnect",
+                 {"--record", "p.kss", "a.kss"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "--record and --duration need --connect"},
+        LineCase{"BadServers",
+                 {"--connect", "localhost"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "invalid server 'localhost' (HOST:PORT)"},
+        LineCase{"BadDuration",
+                 {"--connect", "h:1", "--record", "p", "--duration", "1,5"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "invalid duration '1,5' (seconds)"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ParseServer, HostAndPortOrRefused) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* host;
+    int port;
+  };
+  const Case cases[] = {
+      {"localhost:8001", true, "localhost", 8001},
+      {"10.0.0.2:1", true, "10.0.0.2", 1},
+      {"[fe80::1]:65535", true, "fe80::1", 65535},
+      {"localhost", false, "", 0},
+      {":8001", false, "", 0},
+      {"host:", false, "", 0},
+      {"host:0", false, "", 0},
+      {"host:65536", false, "", 0},
+      {"host:80x", false, "", 0},
+      {"::1:8001", false, "", 0},
+      {"[]:8001", false, "", 0},
+      {"host:-1", false, "", 0},
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    int port = 0;
+    EXPECT_EQ(ParseServer(c.text, host, port), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(host, c.host) << c.text;
+      EXPECT_EQ(port, c.port) << c.text;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace orvinel::cli

@@ -53,4 +53,32 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   return run;
 }
 
+// Starts a program that runs beside the test, standard output and standard
+// error going to the given files; WaitForExit collects it.
+inline pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& out, const std::string& err) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(outFd, 1);
+    ::dup2(errFd, 2);
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    ::execv(program.c_str(), raw.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// The exit code; 128 + n when ended by signal n.
+inline int WaitForExit(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 }  // namespace orvinel::testing

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "command_line.h"
+#include "live_capture.h"
+#include "load_listener.h"
+#include "record_output.h"
+#include "recording_file.h"
+#include "store.h"
+
+namespace orvinel::cli {
+
+struct LiveSummary {
+  std::int64_t frames = 0;
+  std::int64_t records = 0;
+  std::int64_t oversizeFrames = 0;
+  bool outputFailed = false;
+  bool recordingFailed = false;
+};
+
+// Frames from a KISS server as they arrive, taken as the window's connection
+// takes them: each record written and flushed at once, every frame appended
+// to the capture file, a lost connection tried again every 5 s. It ends
+// when stopRequested is set (SIGINT and SIGTERM wait blocked until the
+// session waits for the server, so none is missed) or the duration is over.
+class LiveSession : private LoadListener {
+ public:
+  LiveSession(const Options& options, RecordOutput& output,
+              const volatile std::sig_atomic_t& stopRequested);
+  ~LiveSession() override;
+
+  // Makes the capture file (and its folder); empty, or why not.
+  std::string CreateRecording();
+  LiveSummary Run();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // The tool keeps no frame log and has no window to refresh.
+  void AppendFrameLog(std::string_view, std::string_view) override {}
+  void LoadFinished() override {}
+  void ShowHourglass() override {}
+
+  // A connected socket, or -1 with why not.
+  int Connect(std::string& failure);
+  // Reads until the connection is lost (why) or the session ends (empty).
+  std::string Receive(int fd);
+  void Feed(const std::uint8_t* data, std::size_t size);
+  // Waits for the events on fd (none when fd < 0) at most `timeout`; 1 when
+  // they came, 0 when the time is up, -1 on a signal or an error.
+  int Wait(int fd, short events, std::chrono::milliseconds timeout);
+  bool Ending() const;
+  void Say(const std::string& text);
+  void ShowCount();
+
+  const Options& options_;
+  const LiveOptions& live_;
+  RecordOutput& output_;
+  const volatile std::sig_atomic_t& stopRequested_;
+  std::optional<Clock::time_point> end_;
+  sigset_t waitMask_;  // the signal mask while waiting: SIGINT and SIGTERM let through
+  const bool terminal_;
+  Clock::time_point lastCount_ = Clock::now();
+  bool countShown_ = false;
+  Store store_;
+  LiveCapture capture_;
+  std::unique_ptr<RecordingFile> recording_;
+  std::atomic<bool> recordingFailed_{false};
+  LiveSummary summary_;
+};
+
+}  // namespace orvinel::cli

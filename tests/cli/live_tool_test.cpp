@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "frames.h"
+#include "kiss_server.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+namespace orvinel {
+namespace {
+
+using testing::BeaconText;
+using testing::Kiss;
+using testing::KissServer;
+using testing::ReadAll;
+using testing::RunProgram;
+using testing::TempDir;
+
+const std::string kTool = ORVINEL_EXPORT_TOOL;
+
+std::string BinaryTimestamp(std::uint64_t milliseconds) {
+  std::string frame(1, '\x09');
+  for (int shift = 56; shift >= 0; shift -= 8)
+    frame += static_cast<char>(milliseconds >> shift & 0xFF);
+  return Kiss(frame);
+}
+
+// Beacons as gr-satellites serves them: a binary timestamp before each.
+std::string Stream(int first, int count) {
+  std::string bytes;
+  for (int i = first; i < first + count; ++i)
+    bytes += BinaryTimestamp(1541406896000 + 30000ull * static_cast<unsigned>(i)) +
+             Kiss(testing::SatelliteFrameOfLength(BeaconText(i), 95));
+  return bytes;
+}
+
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool WaitUntil(const std::function<bool()>& done,
+               std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+std::string Server(const KissServer& server) {
+  return "127.0.0.1:" + std::to_string(server.Port());
+}
+
+class LiveTool : public ::testing::Test {
+ protected:
+  // The tool's output of the recording, read back as a capture file.
+  std::string Converted(const std::vector<std::string>& options) const {
+    std::vector<std::string> arguments = options;
+    arguments.push_back(dir.Path("pass.kss"));
+    return RunProgram(kTool, arguments).out;
+  }
+  pid_t Start(const std::vector<std::string>& arguments) const {
+    return testing::StartProgram(kTool, arguments, dir.Path("out"), dir.Path("err"));
+  }
+  std::string Out() const { return ReadAll(dir.Path("out")); }
+  std::string Err() const { return ReadAll(dir.Path("err")); }
+
+  TempDir dir;
+};
+
+// Byte by byte: every frame, escape and timestamp split between reads.
+TEST_F(LiveTool, RecordsRowsAsFramesArriveAndTheCaptureReadsBackTheSame) {
+  KissServer server;
+  const pid_t tool = Start({"--connect", Server(server), "--record", dir.Path("pass.kss")});
+  server.Send(Stream(1, 12), 1, std::chrono::microseconds(30));
+  ASSERT_TRUE(WaitUntil([&] { return Lines(Out()) == 13; })) << Out() << Err();
+  // Each row is out while the connection still stands.
+  ::kill(tool, SIGINT);
+  EXPECT_EQ(testing::WaitForExit(tool), 0);
+  EXPECT_EQ(Out(), Converted({}));
+  const std::string err = Err();
+  EXPECT_NE(err.find("connected to " + Server(server) + ", recording to " + dir.Path("pass.kss")),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("12 frames received, 12 records written"), std::string::npos) << err;
+}
+
+TEST_F(LiveTool, SigtermAndTheDurationEndItCleanlyWithTheFilesComplete) {
+  for (const bool byDuration : {false, true}) {
+    KissServer server;
+    std::vector<std::string> arguments{"--connect=" + Server(server),
+                                       "--record=" + dir.Path("pass.kss"), "--format=jsonl", "-o",
+                                       dir.Path("rows.jsonl")};
+    if (byDuration) arguments.push_back("--duration=1.5");
+    std::remove(dir.Path("pass.kss").c_str());
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t tool = Start(arguments);
+    server.Send(Stream(1, 5));
+    ASSERT_TRUE(WaitUntil([&] { return Lines(ReadAll(dir.Path("rows.jsonl"))) == 5; }));
+    if (!byDuration) ::kill(tool, SIGTERM);
+    EXPECT_EQ(testing::WaitForExit(tool), 0);
+    if (byDuration) {
+      EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    }
+    EXPECT_EQ(ReadAll(dir.Path("rows.jsonl")), Converted({"--format=jsonl"}));
+  }
+}
+
+TEST_F(LiveTool, ALostServerIsTriedAgainAndAnUnfinishedFrameDropped) {
+  KissServer server;
+  const pid_t tool = Start({"--connect", Server(server), "--record", dir.Path("pass.kss")});
+  const std::string third = Stream(3, 1);
+  server.Send(Stream(1, 2) + third.substr(0, 60));
+  server.CloseClient();
+  server.Send(third.substr(60) + Stream(4, 1));
+  ASSERT_TRUE(WaitUntil([&] { return Lines(Out()) == 4; })) << Err();
+  EXPECT_EQ(server.Clients(), 2);
+  ::kill(tool, SIGINT);
+  EXPECT_EQ(testing::WaitForExit(tool), 0);
+  EXPECT_NE(Err().find("connection to " + Server(server) +
+                       " lost: the server closed the connection; retrying in 5 s"),
+            std::string::npos)
+      << Err();
+  EXPECT_EQ(Out(), Converted({}));
+}
+
+TEST_F(LiveTool, NoServerIsToldAndTheHeaderStillWritten) {
+  const std::string server = "127.0.0.1:" + std::to_string(testing::UnusedPort());
+  const testing::ProgramRun run =
+      RunProgram(kTool, {"--connect", server, "--record", dir.Path("pass.kss"), "--duration", "1"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.err.find("cannot connect to " + server + ": Connection refused; retrying in 5 s"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(Lines(run.out), 1u);
+  EXPECT_EQ(ReadAll(dir.Path("pass.kss")), "");
+}
+
+TEST_F(LiveTool, ACaptureThatCannotBeMadeOrIsTheOutputIsRefused) {
+  const std::string plain = dir.Write("plain", "x");
+  testing::ProgramRun run =
+      RunProgram(kTool, {"--connect", "localhost:8001", "--record", plain + "/pass.kss"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("pass.kss: Not a directory"), std::string::npos) << run.err;
+
+  dir.Write("pass.kss", "older");
+  run = RunProgram(kTool, {"--connect", "localhost:8001", "--record", dir.Path("pass.kss"), "-o",
+                           dir.Path("./pass.kss")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("is the capture file; it is not replaced"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadAll(dir.Path("pass.kss")), "older");
+}
+
+}  // namespace
+}  // namespace orvinel
