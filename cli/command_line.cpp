@@ -190,12 +190,14 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf).
       --hexdump        read every file as a hex-dump log
                        (default: a file whose first non-blank line is a
                        pdu_length or reception-time line is a hex-dump log)
-      --connect=HOST:PORT  receive from the KISS server there; a lost
-                       connection is tried again every 5 s; ends on Ctrl+C,
-                       SIGTERM or after --duration, the files complete
+      --connect=HOST:PORT
+                       receive from the KISS server there; a lost connection
+                       is tried again every 5 s; ends on Ctrl+C, SIGTERM or
+                       after --duration, the files complete
       --record=CAPTURE append every frame received to this KISS capture
                        (read back by the program to the same records)
-      --duration=SECONDS  end the connection after this time
+      --duration=SECONDS
+                       end the connection after this time
   -q, --quiet          no progress and no summary
   -h, --help           display this help and exit
       --version        output version information and exit
