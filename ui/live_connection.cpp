@@ -74,6 +74,7 @@ QString LiveConnection::Start(const LiveTarget& target) {
   capture_ = std::make_unique<LiveCapture>(store_, listener_);
   failureTold_ = false;
   refreshPending_ = false;
+  lost_ = false;
   Connect();
   return {};
 }
@@ -107,6 +108,7 @@ void LiveConnection::Connect() {
 void LiveConnection::Connected() {
   connectTimeout_.stop();
   connected_ = true;
+  lost_ = false;
   socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
   emit StatusChanged(
       QStringLiteral("Connected to %1, recording to %2").arg(ServerText(), target_.captureFile));
@@ -123,10 +125,11 @@ void LiveConnection::Lost(const QString& reason) {
   capture_->StartAgain();  // an unfinished frame is lost with the connection
   const QString retrying =
       QStringLiteral("retrying in %1 s").arg(QLocale().toString(retryInterval_ / 1000.0));
+  // Until it is back, the status line keeps saying that the connection was lost.
+  lost_ = lost_ || connected_;
   emit StatusChanged(
-      connected_
-          ? QStringLiteral("Connection to %1 lost: %2; %3").arg(ServerText(), reason, retrying)
-          : QStringLiteral("Cannot connect to %1: %2; %3").arg(ServerText(), reason, retrying));
+      lost_ ? QStringLiteral("Connection to %1 lost: %2; %3").arg(ServerText(), reason, retrying)
+            : QStringLiteral("Cannot connect to %1: %2; %3").arg(ServerText(), reason, retrying));
   connected_ = false;
 }
 

@@ -67,6 +67,7 @@ class LiveConnection : public QObject {
   QTimer connectTimeout_;
   QTimer refresh_;
   bool connected_ = false;
+  bool lost_ = false;  // the connection was up and is not back yet
   bool refreshPending_ = false;
   bool continueReading_ = false;
   bool failureTold_ = false;

@@ -271,6 +271,25 @@ TEST_F(LiveWindowTest, AServerThatClosesMidFrameIsRetriedAndTheRecordsStay) {
   EXPECT_EQ(read.log, Shown().log);
 }
 
+TEST_F(LiveWindowTest, AServerThatIsGoneStaysALostConnectionWhileRetried) {
+  auto server = std::make_unique<KissServer>();
+  const QString port = QString::number(server->Port());
+  ConnectTo(*server);
+  server->Send(GrSatellitesStream(1, 2));
+  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
+  int attempts = 0;
+  QObject::connect(window->Live(), &LiveConnection::StatusChanged, [&](const QString& text) {
+    if (text.startsWith("Connecting to")) ++attempts;
+  });
+  server.reset();
+  // A failed retry still reads as the lost connection, not as one never made.
+  const QString refused =
+      "Connection to 127.0.0.1:" + port + " lost: Connection refused; retrying in 0.2 s";
+  ASSERT_TRUE(WaitFor([&] { return attempts >= 1 && Status() == refused; })) << Status();
+  EXPECT_EQ(store->TlmCount, 2);
+  window->MnuDisconnect_Click();
+}
+
 TEST_F(LiveWindowTest, NoServerIsToldAndTriedAgainUntilDisconnected) {
   const int port = testing::UnusedPort();
   ConnectTo(port, Capture());
