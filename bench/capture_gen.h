@@ -44,6 +44,22 @@ inline void AppendKiss(std::string& out, const std::string& frame) {
   out += '\xC0';
 }
 
+// Beacons as gr-satellites' KISS server sends them: a binary timestamp frame
+// (command 9, milliseconds since 1970 in 8 bytes, big-endian) before each.
+inline std::string MakeServerStream(int frames) {
+  std::mt19937 random(11);
+  std::string out;
+  for (int i = 0; i < frames; ++i) {
+    const std::int64_t milliseconds = 1792108800000 + 10 * std::int64_t{i};
+    std::string stamp(1, '\x09');
+    for (int shift = 56; shift >= 0; shift -= 8)
+      stamp += static_cast<char>((milliseconds >> shift) & 0xFF);
+    AppendKiss(out, stamp);
+    AppendKiss(out, SatelliteFrame(random, i));
+  }
+  return out;
+}
+
 // A capture of at least minBytes: a timestamp frame before each beacon.
 inline std::string MakeCapture(std::size_t minBytes) {
   std::mt19937 random(7);

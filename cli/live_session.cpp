@@ -186,15 +186,23 @@ std::string LiveSession::Receive(int fd) {
 
 void LiveSession::Feed(const std::uint8_t* data, std::size_t size) {
   std::string recorded;
-  capture_.Feed(data, size, recorded, [this] {
+  std::int64_t written = 0;
+  capture_.Feed(data, size, recorded, [this, &written] {
     if (store_.TlmCount == 0 || summary_.outputFailed) return;
-    // Each record is out as soon as its frame is in; its slot is used again.
-    if (output_.Write(store_.Slot(store_.TlmCount), live_.record) && output_.Flush())
-      ++summary_.records;
+    if (output_.Write(store_.Slot(store_.TlmCount), live_.record))
+      ++written;
     else
       summary_.outputFailed = true;
-    store_.TlmCount = 0;
+    store_.TlmCount = 0;  // the slot is used again
   });
+  // The records of what was read are out before the next wait for the server:
+  // one write for them, not one for each.
+  if (!summary_.outputFailed && written > 0) {
+    if (output_.Flush())
+      summary_.records += written;
+    else
+      summary_.outputFailed = true;
+  }
   recording_->Append(recorded);
   ShowCount();
 }

@@ -25,15 +25,11 @@ LiveConnection::LiveConnection(Store& store, LoadListener& listener, QObject* pa
   retry_.setSingleShot(true);
   connectTimeout_.setSingleShot(true);
   refresh_.setSingleShot(true);
-  refresh_.setInterval(kRefreshInterval);
   connect(&retry_, &QTimer::timeout, this, &LiveConnection::Connect);
   connect(&connectTimeout_, &QTimer::timeout, this,
           [this] { Lost(QStringLiteral("no answer within %1 s").arg(kConnectTimeout / 1000)); });
   connect(&refresh_, &QTimer::timeout, this, [this] {
-    if (!refreshPending_) return;
-    refreshPending_ = false;
-    Refresh();
-    refresh_.start();
+    if (refreshPending_) Refresh();
   });
   connect(&socket_, &QTcpSocket::connected, this, &LiveConnection::Connected);
   connect(&socket_, &QTcpSocket::readyRead, this, &LiveConnection::ReadAvailable);
@@ -74,6 +70,7 @@ QString LiveConnection::Start(const LiveTarget& target) {
   capture_ = std::make_unique<LiveCapture>(store_, listener_);
   failureTold_ = false;
   refreshPending_ = false;
+  sinceRefresh_.invalidate();
   lost_ = false;
   Connect();
   return {};
@@ -157,15 +154,21 @@ void LiveConnection::Feed(const char* data, qint64 size) {
 }
 
 void LiveConnection::RefreshSoon() {
-  if (refresh_.isActive()) {
-    refreshPending_ = true;
+  // Measured here rather than left to the timer alone: while the socket keeps
+  // the event loop busy, Qt holds timers back until it is idle.
+  if (!sinceRefresh_.isValid() || sinceRefresh_.elapsed() >= kRefreshInterval) {
+    Refresh();
     return;
   }
-  Refresh();
-  refresh_.start();
+  refreshPending_ = true;
+  if (!refresh_.isActive())
+    refresh_.start(kRefreshInterval - static_cast<int>(sinceRefresh_.elapsed()));
 }
 
 void LiveConnection::Refresh() {
+  refreshPending_ = false;
+  refresh_.stop();
+  sinceRefresh_.start();
   emit FramesArrived();
   emit StatusChanged(FramesText());
 }

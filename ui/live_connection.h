@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -65,7 +66,8 @@ class LiveConnection : public QObject {
   QTcpSocket socket_;
   QTimer retry_;
   QTimer connectTimeout_;
-  QTimer refresh_;
+  QTimer refresh_;  // the last refresh after a burst
+  QElapsedTimer sinceRefresh_;
   bool connected_ = false;
   bool lost_ = false;  // the connection was up and is not back yet
   bool refreshPending_ = false;

@@ -386,7 +386,13 @@ TEST_F(LiveWindowTest, TheRefreshComesAtMostTenTimesASecondAndAfterTheLastFrame)
   ConnectTo(server);
   QElapsedTimer clock;
   int refreshes = 0;
-  QObject::connect(window->Live(), &LiveConnection::FramesArrived, [&] { ++refreshes; });
+  qint64 lastRefresh = -1000;
+  qint64 closest = 1000;
+  QObject::connect(window->Live(), &LiveConnection::FramesArrived, [&] {
+    ++refreshes;
+    closest = std::min(closest, clock.elapsed() - lastRefresh);
+    lastRefresh = clock.elapsed();
+  });
   clock.start();
   // 600 frames over about 0.6 s.
   server.Send(GrSatellitesStream(1, 600), 2 * Beacon(1).size(), std::chrono::microseconds(2000));
@@ -395,6 +401,7 @@ TEST_F(LiveWindowTest, TheRefreshComesAtMostTenTimesASecondAndAfterTheLastFrame)
   const qint64 elapsed = clock.elapsed();
   EXPECT_LE(refreshes, elapsed / 100 + 2) << elapsed << " ms";
   EXPECT_GE(refreshes, 2);
+  EXPECT_GE(closest, 95);
 }
 
 TEST_F(LiveWindowTest, BadBytesFromTheServerAreSkippedAndCounted) {
