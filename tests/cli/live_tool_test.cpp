@@ -13,30 +13,13 @@
 namespace orvinel {
 namespace {
 
-using testing::BeaconText;
-using testing::Kiss;
 using testing::KissServer;
 using testing::ReadAll;
 using testing::RunProgram;
+using testing::ServerStream;
 using testing::TempDir;
 
 const std::string kTool = ORVINEL_EXPORT_TOOL;
-
-std::string BinaryTimestamp(std::uint64_t milliseconds) {
-  std::string frame(1, '\x09');
-  for (int shift = 56; shift >= 0; shift -= 8)
-    frame += static_cast<char>(milliseconds >> shift & 0xFF);
-  return Kiss(frame);
-}
-
-// Beacons as gr-satellites serves them: a binary timestamp before each.
-std::string Stream(int first, int count) {
-  std::string bytes;
-  for (int i = first; i < first + count; ++i)
-    bytes += BinaryTimestamp(1541406896000 + 30000ull * static_cast<unsigned>(i)) +
-             Kiss(testing::SatelliteFrameOfLength(BeaconText(i), 95));
-  return bytes;
-}
 
 std::size_t Lines(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -77,7 +60,7 @@ class LiveTool : public ::testing::Test {
 TEST_F(LiveTool, RecordsRowsAsFramesArriveAndTheCaptureReadsBackTheSame) {
   KissServer server;
   const pid_t tool = Start({"--connect", Server(server), "--record", dir.Path("pass.kss")});
-  server.Send(Stream(1, 12), 1, std::chrono::microseconds(30));
+  server.Send(ServerStream(1, 12), 1, std::chrono::microseconds(30));
   ASSERT_TRUE(WaitUntil([&] { return Lines(Out()) == 13; })) << Out() << Err();
   // Each row is out while the connection still stands.
   ::kill(tool, SIGINT);
@@ -100,7 +83,7 @@ TEST_F(LiveTool, SigtermAndTheDurationEndItCleanlyWithTheFilesComplete) {
     std::remove(dir.Path("pass.kss").c_str());
     const auto started = std::chrono::steady_clock::now();
     const pid_t tool = Start(arguments);
-    server.Send(Stream(1, 5));
+    server.Send(ServerStream(1, 5));
     ASSERT_TRUE(WaitUntil([&] { return Lines(ReadAll(dir.Path("rows.jsonl"))) == 5; }));
     if (!byDuration) ::kill(tool, SIGTERM);
     EXPECT_EQ(testing::WaitForExit(tool), 0);
@@ -114,10 +97,10 @@ TEST_F(LiveTool, SigtermAndTheDurationEndItCleanlyWithTheFilesComplete) {
 TEST_F(LiveTool, ALostServerIsTriedAgainAndAnUnfinishedFrameDropped) {
   KissServer server;
   const pid_t tool = Start({"--connect", Server(server), "--record", dir.Path("pass.kss")});
-  const std::string third = Stream(3, 1);
-  server.Send(Stream(1, 2) + third.substr(0, 60));
+  const std::string third = ServerStream(3, 1);
+  server.Send(ServerStream(1, 2) + third.substr(0, 60));
   server.CloseClient();
-  server.Send(third.substr(60) + Stream(4, 1));
+  server.Send(third.substr(60) + ServerStream(4, 1));
   ASSERT_TRUE(WaitUntil([&] { return Lines(Out()) == 4; })) << Err();
   EXPECT_EQ(server.Clients(), 2);
   ::kill(tool, SIGINT);

@@ -14,6 +14,7 @@
 namespace orvinel {
 namespace {
 
+using testing::BinaryTimestampFrame;
 using testing::Kiss;
 using testing::RecordingListener;
 using testing::SatelliteFrameOfLength;
@@ -79,13 +80,6 @@ std::string Beacon(int i) {
 }
 
 // gr-satellites sends 8 bytes of milliseconds before every frame.
-std::string BinaryTimestamp(std::uint64_t milliseconds) {
-  std::string frame(1, '\x09');
-  for (int shift = 56; shift >= 0; shift -= 8)
-    frame += static_cast<char>(milliseconds >> shift & 0xFF);
-  return frame;
-}
-
 struct StreamCase {
   const char* name;
   std::string stream;
@@ -119,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // gr-satellites: a binary timestamp before each frame.
         StreamCase{"TimestampBeforeEveryFrame",
-                   Kiss(BinaryTimestamp(1541406896123)) + Kiss(Beacon(1)) +
-                       Kiss(BinaryTimestamp(1541406926000)) + Kiss(Beacon(2)),
+                   Kiss(BinaryTimestampFrame(1541406896123)) + Kiss(Beacon(1)) +
+                       Kiss(BinaryTimestampFrame(1541406926000)) + Kiss(Beacon(2)),
                    {"2018-11-05 08:34:56", "2018-11-05 08:35:26"}},
         // direwolf: no timestamps; each frame gets its time of arrival.
         StreamCase{"NoTimestamps",
@@ -134,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"2026-12-13 10:00:00", "2018-11-05 08:35:00"}},
         // Escapes in the frames and in the binary time, runs of FEND, a frame too long.
         StreamCase{"EscapesAndOversize",
-                   "\xC0\xC0" + Kiss(BinaryTimestamp(0x00000166E302AFC0)) +
+                   "\xC0\xC0" + Kiss(BinaryTimestampFrame(0x00000166E302AFC0)) +
                        Kiss(std::string(1, '\0') + "\xC0\xDB" + Beacon(4).substr(3)) +
                        Kiss(std::string(700, 'x')) + Kiss(Beacon(5)),
                    {"2018-11-05 08:34:56", "2026-12-13 10:00:00"}}),

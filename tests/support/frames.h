@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ inline std::string SatelliteFrameOfLength(std::string_view text, std::size_t len
 
 inline std::string TimestampFrame(std::string_view time) {
   return "\x09" + std::string(time);
+}
+
+// The timestamp frame gr-satellites sends: milliseconds in 8 bytes, big-endian.
+inline std::string BinaryTimestampFrame(std::uint64_t milliseconds) {
+  std::string frame(1, '\x09');
+  for (int shift = 56; shift >= 0; shift -= 8)
+    frame += static_cast<char>(milliseconds >> shift & 0xFF);
+  return frame;
 }
 
 // KISS framing of one frame: escaped, FEND before and after.
@@ -63,6 +72,16 @@ inline std::string CaptureOf(int count, int first = 1) {
                   second / 60 % 60, second % 60);
     bytes += Kiss(TimestampFrame(time)) + Kiss(SatelliteFrameOfLength(BeaconText(i), 95));
   }
+  return bytes;
+}
+
+// Beacons first to first + count - 1 as gr-satellites serves them, 30 s
+// apart: a binary timestamp before each.
+inline std::string ServerStream(int first, int count) {
+  std::string bytes;
+  for (int i = first; i < first + count; ++i)
+    bytes += Kiss(BinaryTimestampFrame(1541406896000 + 30000ull * static_cast<unsigned>(i))) +
+             Kiss(SatelliteFrameOfLength(BeaconText(i), 95));
   return bytes;
 }
 

@@ -27,28 +27,14 @@ namespace orvinel {
 namespace {
 
 using testing::BeaconText;
+using testing::BinaryTimestampFrame;
 using testing::Kiss;
 using testing::KissServer;
 using testing::SatelliteFrameOfLength;
+using testing::ServerStream;
 
 std::string Beacon(int i) {
   return Kiss(SatelliteFrameOfLength(BeaconText(i), 95));
-}
-
-// gr-satellites sends 8 bytes of milliseconds before every frame.
-std::string BinaryTimestamp(std::uint64_t milliseconds) {
-  std::string frame(1, '\x09');
-  for (int shift = 56; shift >= 0; shift -= 8)
-    frame += static_cast<char>(milliseconds >> shift & 0xFF);
-  return Kiss(frame);
-}
-
-// Beacons first to first + count - 1 as gr-satellites serves them, 30 s apart.
-std::string GrSatellitesStream(int first, int count) {
-  std::string bytes;
-  for (int i = first; i < first + count; ++i)
-    bytes += BinaryTimestamp(1541406896000 + 30000ull * static_cast<unsigned>(i)) + Beacon(i);
-  return bytes;
 }
 
 std::string RecordText(const TlmRecord& record) {
@@ -213,8 +199,8 @@ TEST_P(LivePieces, FramesShowAsTheyArriveAndTheRecordingReadsBackTheSame) {
   std::string escaped = SatelliteFrameOfLength(BeaconText(9), 95);
   escaped[3] = '\xC0';
   escaped[4] = '\xDB';
-  server.Send(GrSatellitesStream(1, 8) + BinaryTimestamp(1541407200000) + Kiss(escaped), GetParam(),
-              std::chrono::microseconds(GetParam() == 1 ? 50 : 0));
+  server.Send(ServerStream(1, 8) + Kiss(BinaryTimestampFrame(1541407200000)) + Kiss(escaped),
+              GetParam(), std::chrono::microseconds(GetParam() == 1 ? 50 : 0));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 9; }));
   ASSERT_TRUE(WaitFor([&] { return Status() == "9 frames received"; }));
   EXPECT_EQ(Counter(), "#9 / 9");
@@ -252,7 +238,7 @@ TEST_F(LiveWindowTest, AServerThatClosesMidFrameIsRetriedAndTheRecordsStay) {
   KissServer server;
   ConnectTo(server);
   const std::string third = Beacon(3);
-  server.Send(GrSatellitesStream(1, 2) + third.substr(0, 40));
+  server.Send(ServerStream(1, 2) + third.substr(0, 40));
   server.CloseClient();
   const QString lost = "Connection to 127.0.0.1:" + QString::number(server.Port()) +
                        " lost: The remote host closed the connection; retrying in 0.2 s";
@@ -260,7 +246,7 @@ TEST_F(LiveWindowTest, AServerThatClosesMidFrameIsRetriedAndTheRecordsStay) {
   EXPECT_EQ(store->TlmCount, 2);
 
   // The next connection starts clean: the rest of the broken frame is no frame.
-  server.Send(third.substr(40) + GrSatellitesStream(4, 1));
+  server.Send(third.substr(40) + ServerStream(4, 1));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 3; }));
   EXPECT_EQ(server.Clients(), 2);
   EXPECT_EQ(store->Slot(3).SatId, "TY-4");
@@ -275,7 +261,7 @@ TEST_F(LiveWindowTest, AServerThatIsGoneStaysALostConnectionWhileRetried) {
   auto server = std::make_unique<KissServer>();
   const QString port = QString::number(server->Port());
   ConnectTo(*server);
-  server->Send(GrSatellitesStream(1, 2));
+  server->Send(ServerStream(1, 2));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
   int attempts = 0;
   QObject::connect(window->Live(), &LiveConnection::StatusChanged, [&](const QString& text) {
@@ -315,7 +301,7 @@ TEST_F(LiveWindowTest, NoServerIsToldAndTriedAgainUntilDisconnected) {
 TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
   KissServer server;
   ConnectTo(server);
-  server.Send(GrSatellitesStream(1, 3));
+  server.Send(ServerStream(1, 3));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 3; }));
   // The first frames show Battery Curr, as a file does.
   EXPECT_TRUE(window->Panel()->Option(5)->isChecked());
@@ -325,7 +311,7 @@ TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
   QTest::mouseClick(uptime, Qt::LeftButton, {}, QPoint(6, uptime->height() / 2));
   ASSERT_EQ(store->SelectedChannel, 2);
   window->Browser()->setValue(1);
-  server.Send(GrSatellitesStream(4, 2));
+  server.Send(ServerStream(4, 2));
   ASSERT_TRUE(WaitFor([&] { return Counter() == "#1 / 5"; })) << Counter();
   EXPECT_EQ(store->SelectedChannel, 2);
   EXPECT_TRUE(window->Panel()->Option(2)->isChecked());
@@ -333,7 +319,7 @@ TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
 
   // Back at the newest record, the browser follows again.
   window->Browser()->setValue(5);
-  server.Send(GrSatellitesStream(6, 1));
+  server.Send(ServerStream(6, 1));
   ASSERT_TRUE(WaitFor([&] { return Counter() == "#6 / 6"; })) << Counter();
   EXPECT_EQ(store->SelectedChannel, 2);
 }
@@ -341,7 +327,7 @@ TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
 TEST_F(LiveWindowTest, OpeningFilesAsksToDisconnectFirst) {
   KissServer server;
   ConnectTo(server);
-  server.Send(GrSatellitesStream(1, 2));
+  server.Send(ServerStream(1, 2));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
   const QString file = QString::fromStdString(dir.Write("older.kss", testing::CaptureOf(4)));
 
@@ -367,7 +353,7 @@ TEST_F(LiveWindowTest, OpeningFilesAsksToDisconnectFirst) {
 TEST_F(LiveWindowTest, BeyondAFullTableFramesAreLoggedAndRecordedAndToldOnce) {
   KissServer server;
   ConnectTo(server);
-  server.Send(GrSatellitesStream(1, kTableSlots + 5));
+  server.Send(ServerStream(1, kTableSlots + 5));
   ASSERT_TRUE(WaitFor([&] { return window->Live()->FramesReceived() == kTableSlots + 5; }));
   ASSERT_TRUE(WaitFor([&] { return window->Log().LineCount() == kTableSlots + 5u; }));
   ASSERT_TRUE(WaitFor([&] { return Status().startsWith("1,005 frames received"); }));
@@ -395,7 +381,7 @@ TEST_F(LiveWindowTest, TheRefreshComesAtMostTenTimesASecondAndAfterTheLastFrame)
   });
   clock.start();
   // 600 frames over about 0.6 s.
-  server.Send(GrSatellitesStream(1, 600), 2 * Beacon(1).size(), std::chrono::microseconds(2000));
+  server.Send(ServerStream(1, 600), 2 * Beacon(1).size(), std::chrono::microseconds(2000));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 600; }));
   ASSERT_TRUE(WaitFor([&] { return Counter() == "#600 / 600"; }));
   const qint64 elapsed = clock.elapsed();
@@ -411,7 +397,7 @@ TEST_F(LiveWindowTest, BadBytesFromTheServerAreSkippedAndCounted) {
   std::string noise(200000, '\0');
   for (char& c : noise) c = static_cast<char>(random());
   // A 10 MB frame, then a beacon that must still come through.
-  server.Send(noise + "\xC0" + std::string(10 << 20, 'x') + "\xC0" + GrSatellitesStream(1, 1));
+  server.Send(noise + "\xC0" + std::string(10 << 20, 'x') + "\xC0" + ServerStream(1, 1));
   ASSERT_TRUE(
       WaitFor([&] { return store->TlmCount >= 1 && store->Slot(store->TlmCount).Value(2) == 1001; },
               30000));
@@ -437,10 +423,10 @@ TEST_F(LiveWindowTest, AFullDiskIsToldOnceAndTheFramesStillShow) {
   KissServer server;
   const QString capture = QString::fromStdString(disk.Dir().Path("pass.kss"));
   ConnectTo(server.Port(), capture);
-  server.Send(GrSatellitesStream(1, 2));
+  server.Send(ServerStream(1, 2));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
   disk.Fill();
-  for (int k = 0; k < 3; ++k) server.Send(GrSatellitesStream(3 + 40 * k, 40));
+  for (int k = 0; k < 3; ++k) server.Send(ServerStream(3 + 40 * k, 40));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 122; }));
   ASSERT_TRUE(WaitFor([&] { return !messages.shown.isEmpty(); }));
   QTest::qWait(200);
