@@ -8,6 +8,7 @@
 #include "frames.h"
 #include "kiss_server.h"
 #include "run_program.h"
+#include "small_filesystem.h"
 #include "temp_dir.h"
 
 namespace orvinel {
@@ -137,6 +138,30 @@ TEST_F(LiveTool, ACaptureThatCannotBeMadeOrIsTheOutputIsRefused) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("is the capture file; it is not replaced"), std::string::npos) << run.err;
   EXPECT_EQ(ReadAll(dir.Path("pass.kss")), "older");
+}
+
+TEST_F(LiveTool, AFullDiskIsToldOnceAndTheRowsStillCome) {
+  const testing::SmallFilesystem disk;
+  if (!disk.Available()) GTEST_SKIP() << disk.Why();
+  KissServer server;
+  const std::string capture = disk.Dir().Path("pass.kss");
+  const pid_t tool = Start({"--connect", Server(server), "--record", capture});
+  server.Send(ServerStream(1, 2));
+  ASSERT_TRUE(WaitUntil([&] { return Lines(Out()) == 3; })) << Err();
+  disk.Fill();
+  for (int k = 0; k < 3; ++k) server.Send(ServerStream(3 + 40 * k, 40));
+  ASSERT_TRUE(WaitUntil([&] { return Lines(Out()) == 123; })) << Err();
+  ::kill(tool, SIGTERM);
+  EXPECT_EQ(testing::WaitForExit(tool), 1);
+  const std::string told =
+      capture + ": No space left on device; the records still go to the output";
+  const std::size_t first = Err().find(told);
+  EXPECT_NE(first, std::string::npos) << Err();
+  EXPECT_EQ(Err().find(told, first + 1), std::string::npos) << Err();
+  // The capture holds whole frames: it converts to the first rows.
+  const std::string converted = RunProgram(kTool, {capture}).out;
+  ASSERT_GE(Lines(converted), 3u);
+  EXPECT_EQ(Out().substr(0, converted.size()), converted);
 }
 
 }  // namespace
