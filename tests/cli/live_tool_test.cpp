@@ -148,6 +148,8 @@ TEST_F(LiveTool, AFullDiskIsToldOnceAndTheRowsStillCome) {
   const pid_t tool = Start({"--connect", Server(server), "--record", capture});
   server.Send(ServerStream(1, 2));
   ASSERT_TRUE(WaitUntil([&] { return Lines(Out()) == 3; })) << Err();
+  // The recording is written on a thread of its own: the disk fills after it.
+  ASSERT_TRUE(WaitUntil([&] { return Lines(RunProgram(kTool, {capture}).out) == 3; }));
   disk.Fill();
   for (int k = 0; k < 3; ++k) server.Send(ServerStream(3 + 40 * k, 40));
   ASSERT_TRUE(WaitUntil([&] { return Lines(Out()) == 123; })) << Err();

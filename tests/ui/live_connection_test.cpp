@@ -425,6 +425,8 @@ TEST_F(LiveWindowTest, AFullDiskIsToldOnceAndTheFramesStillShow) {
   ConnectTo(server.Port(), capture);
   server.Send(ServerStream(1, 2));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
+  // The recording is written on a thread of its own: the disk fills after it.
+  ASSERT_TRUE(WaitFor([&] { return ReadBack(capture).records.size() == 2; }));
   disk.Fill();
   for (int k = 0; k < 3; ++k) server.Send(ServerStream(3 + 40 * k, 40));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 122; }));
