@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,12 +30,26 @@ const std::string& Flood() {
   return bytes;
 }
 
-std::string Folder() {
-  static const std::string folder = [] {
+// A folder of its own for the captures, removed at exit.
+class Folder {
+ public:
+  Folder() {
     char name[] = "/tmp/orvinel-live-bench-XXXXXX";
     if (::mkdtemp(name) == nullptr) std::abort();
-    return std::string(name);
-  }();
+    path_ = name;
+  }
+  ~Folder() { std::filesystem::remove_all(path_); }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+const Folder& Captures() {
+  static const Folder folder;
   return folder;
 }
 
@@ -83,7 +98,7 @@ void EndTool(const Tool& tool, bool interrupt) {
 }
 
 void BM_ToolConvertsTheFloodFromAFile(benchmark::State& state) {
-  const std::string path = Folder() + "/flood.kss";
+  const std::string path = Captures().Path("flood.kss");
   std::ofstream(path, std::ios::binary) << Flood();
   for (auto _ : state) {
     const Tool tool = StartTool({"-q", path});
@@ -106,8 +121,9 @@ void BM_ToolReceivesTheFlood(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     testing::KissServer server;
-    const Tool tool = StartTool({"-q", "--connect", "127.0.0.1:" + std::to_string(server.Port()),
-                                 "--record", Folder() + "/live" + std::to_string(++run) + ".kss"});
+    const Tool tool =
+        StartTool({"-q", "--connect", "127.0.0.1:" + std::to_string(server.Port()), "--record",
+                   Captures().Path("live" + std::to_string(++run) + ".kss")});
     server.Send({});  // a job that only waits for the tool to connect
     while (!server.Idle()) ::usleep(1000);
     state.ResumeTiming();
