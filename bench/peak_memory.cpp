@@ -14,13 +14,6 @@
 
 namespace {
 
-class NullListener : public orvinel::LoadListener {
- public:
-  void AppendFrameLog(std::string_view, std::string_view) override {}
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
-};
-
 long PeakKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -38,7 +31,7 @@ int main(int argc, char** argv) {
                                : orvinel::bench::WriteKissFile(path, megabytes << 20);
 
   orvinel::Store store;
-  NullListener listener;
+  orvinel::SilentListener listener;
   const long before = PeakKiB();
   store.CurrentFile = path;
   const orvinel::ReadResult result =

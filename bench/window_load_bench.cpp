@@ -14,13 +14,6 @@
 namespace orvinel::bench {
 namespace {
 
-class NoLog : public LoadListener {
- public:
-  void AppendFrameLog(std::string_view, std::string_view) override {}
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
-};
-
 const std::string& BigCapture() {
   static QTemporaryDir folder;
   static const std::string path = [] {
@@ -34,7 +27,7 @@ const std::string& BigCapture() {
 void BM_CoreReaderAlone(benchmark::State& state) {
   BigCapture();
   const auto store = std::make_unique<Store>();
-  NoLog noLog;
+  SilentListener noLog;
   for (auto _ : state) {
     store->ResetCount();
     store->CurrentFile = BigCapture();

@@ -17,14 +17,6 @@ namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
 
-// The tool keeps no frame log and has no window to refresh.
-class NoWindow : public LoadListener {
- public:
-  void AppendFrameLog(std::string_view, std::string_view) override {}
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
-};
-
 class Descriptor {
  public:
   explicit Descriptor(int fd, bool owned) : fd_(fd), owned_(owned) {}
@@ -77,7 +69,7 @@ std::string Conversion::ReadFile(const std::string& path, int index) {
   if (::fstat(file.get(), &info) != 0) return std::strerror(errno);
   if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
 
-  NoWindow noWindow;
+  SilentListener noWindow;
   store_.CurrentFile = path;
   CaptureStream stream(store_, noWindow, options_.kind, [&] {
     if (store_.TlmCount == 0 || summary_.outputFailed) return;

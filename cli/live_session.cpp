@@ -35,7 +35,7 @@ LiveSession::LiveSession(const Options& options, RecordOutput& output,
       output_(output),
       stopRequested_(stopRequested),
       terminal_(!options.quiet && ::isatty(STDERR_FILENO)),
-      capture_(store_, *this) {
+      capture_(store_, noWindow_) {
   if (live_.duration)
     end_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                               std::chrono::duration<double>(*live_.duration));

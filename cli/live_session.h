@@ -32,11 +32,11 @@ struct LiveSummary {
 // to the capture file, a lost connection tried again every 5 s. It ends
 // when stopRequested is set (SIGINT and SIGTERM wait blocked until the
 // session waits for the server, so none is missed) or the duration is over.
-class LiveSession : private LoadListener {
+class LiveSession {
  public:
   LiveSession(const Options& options, RecordOutput& output,
               const volatile std::sig_atomic_t& stopRequested);
-  ~LiveSession() override;
+  ~LiveSession();
 
   // Makes the capture file (and its folder); empty, or why not.
   std::string CreateRecording();
@@ -44,11 +44,6 @@ class LiveSession : private LoadListener {
 
  private:
   using Clock = std::chrono::steady_clock;
-
-  // The tool keeps no frame log and has no window to refresh.
-  void AppendFrameLog(std::string_view, std::string_view) override {}
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
 
   // A connected socket, or -1 with why not.
   int Connect(std::string& failure);
@@ -72,6 +67,7 @@ class LiveSession : private LoadListener {
   Clock::time_point lastCount_ = Clock::now();
   bool countShown_ = false;
   Store store_;
+  SilentListener noWindow_;
   LiveCapture capture_;
   std::unique_ptr<RecordingFile> recording_;
   std::atomic<bool> recordingFailed_{false};

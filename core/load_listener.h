@@ -17,4 +17,13 @@ class LoadListener {
   virtual void ShowHourglass() = 0;
 };
 
+// For those that keep no frame log and have no window to refresh: the
+// command-line tool, benchmarks, fuzzing.
+class SilentListener : public LoadListener {
+ public:
+  void AppendFrameLog(std::string_view, std::string_view) override {}
+  void LoadFinished() override {}
+  void ShowHourglass() override {}
+};
+
 }  // namespace orvinel

@@ -15,13 +15,6 @@
 
 namespace {
 
-class NoLog : public orvinel::LoadListener {
- public:
-  void AppendFrameLog(std::string_view, std::string_view) override {}
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
-};
-
 // Rows and the separators of each, outside quotes.
 void CheckTable(const std::string& table, int records) {
   int rows = 0;
@@ -50,7 +43,7 @@ void CheckTable(const std::string& table, int records) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static orvinel::Store store;
   store.TlmCount = 0;
-  NoLog log;
+  orvinel::SilentListener log;
   orvinel::CaptureStream stream(store, log, orvinel::CaptureKind::Kiss, [] {});
   stream.Feed(data, size);
   stream.Finish();

@@ -7,20 +7,9 @@
 #include "frame_decoders.h"
 #include "load_listener.h"
 
-namespace {
-
-class NoLog : public orvinel::LoadListener {
- public:
-  void AppendFrameLog(std::string_view, std::string_view) override {}
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static orvinel::Store store;
-  NoLog log;
+  orvinel::SilentListener log;
   if (size == 0) return 0;
   // The first byte places the count near the end of the table now and then.
   store.TlmCount = data[0] < 16 ? orvinel::kTableSlots - data[0] % 3 : data[0] % 5;
