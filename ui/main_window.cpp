@@ -97,7 +97,10 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   connect(command1_, &QPushButton::clicked, this, [this] { snapshot_->Command1_Click(); });
   connect(info_, &QAction::triggered, this, &MainWindow::MnuInfo_Click);
   live_ = std::make_unique<LiveConnection>(store_, *this);
-  connect(live_.get(), &LiveConnection::StatusChanged, status_, &QLineEdit::setText);
+  connect(live_.get(), &LiveConnection::StatusChanged, this, [this](const QString& text) {
+    status_->setText(text);
+    status_->home(false);  // what goes on is said first: a long text loses its end
+  });
   connect(live_.get(), &LiveConnection::FramesArrived, this, &MainWindow::LiveRefresh);
   connect(live_.get(), &LiveConnection::RecordingFailed, this, &MainWindow::TellRecordingFailure);
   connect(connect_, &QAction::triggered, this, &MainWindow::MnuConnect_Click);

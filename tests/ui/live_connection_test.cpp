@@ -360,6 +360,10 @@ TEST_F(LiveWindowTest, BeyondAFullTableFramesAreLoggedAndRecordedAndToldOnce) {
   EXPECT_EQ(Status(),
             "1,005 frames received; the table is full (1,000 records), later ones are only "
             "logged and recorded");
+  // Longer than the line: it shows its start, the count.
+  EXPECT_GT(window->StatusLine()->fontMetrics().horizontalAdvance(Status()),
+            window->StatusLine()->width());
+  EXPECT_EQ(window->StatusLine()->cursorPosition(), 0);
   EXPECT_EQ(store->TlmCount, kTableSlots);
   EXPECT_EQ(Counter(), "#1000 / 1000");
   EXPECT_TRUE(messages.shown.isEmpty());
