@@ -9,9 +9,9 @@
 
 namespace {
 
-QStringList Arguments(int argc, char** argv) {
-  QStringList arguments;
-  for (int k = 0; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
+QByteArrayList Arguments(int argc, char** argv) {
+  QByteArrayList arguments;
+  for (int k = 0; k < argc; ++k) arguments << QByteArray(argv[k]);
   return arguments;
 }
 

@@ -32,7 +32,7 @@ std::optional<double> ParseSeconds(const std::string& text) {
 }
 
 // The options that apply to files or to a connection only, checked once all are read.
-CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven) {
+CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven, bool kindGiven) {
   const Options& options = line.options;
   if (line.action != CommandLine::Action::Convert) return line;
   if (!options.live) {
@@ -42,8 +42,7 @@ CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven) {
   }
   if (!options.files.empty()) return UsageError("--connect reads no input files");
   if (options.live->record.empty()) return UsageError("--connect needs --record FILE");
-  if (options.sort || options.kind != CaptureKind::Unknown)
-    return UsageError("--sort, --kiss and --hexdump apply to input files");
+  if (options.sort || kindGiven) return UsageError("--sort, --kiss and --hexdump apply to input files");
   line.action = CommandLine::Action::Connect;
   return line;
 }
@@ -82,10 +81,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   bool onlyFiles = false;
   std::string record;
   std::optional<double> duration;
+  // --kiss and --hexdump apply to the files after them; files before the
+  // first of them take its kind, so one given anywhere applies to all.
+  CaptureKind kind = CaptureKind::Unknown;
+  std::optional<CaptureKind> firstKind;
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];
     if (onlyFiles || argument == "-" || argument.empty() || argument[0] != '-') {
-      options.files.push_back(argument);
+      options.files.push_back({argument, kind});
       continue;
     }
     if (argument == "--") {
@@ -143,15 +146,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (name == "duration") {
       duration = ParseSeconds(*value);
       if (!duration) return UsageError("invalid duration '" + *value + "' (seconds)");
+    } else if (name == "in-place") {
+      options.inPlace = true;
     } else if (name == "extended") {
       options.extended = true;
     } else if (name == "sort") {
       options.sort = true;
     } else if (name == "kiss" || name == "hexdump") {
-      const CaptureKind kind = name == "kiss" ? CaptureKind::Kiss : CaptureKind::HexDump;
-      if (options.kind != CaptureKind::Unknown && options.kind != kind)
-        return UsageError("--kiss and --hexdump exclude each other");
-      options.kind = kind;
+      kind = name == "kiss" ? CaptureKind::Kiss : CaptureKind::HexDump;
+      if (!firstKind) firstKind = kind;
     } else if (name == "quiet") {
       options.quiet = true;
     } else if (name == "help") {
@@ -166,7 +169,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     options.live->record = record;
     options.live->duration = duration;
   }
-  return Checked(std::move(line), !record.empty(), duration.has_value());
+  if (firstKind)
+    for (InputFile& file : options.files)
+      if (file.kind == CaptureKind::Unknown) file.kind = *firstKind;
+  return Checked(std::move(line), !record.empty(), duration.has_value(), firstKind.has_value());
 }
 
 std::string HelpText() {
@@ -179,6 +185,9 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf).
 
   -o, --output=FILE    write to FILE (through a temporary file, renamed when
                        complete); default standard output
+      --in-place       where the folder of FILE takes no new file, rewrite the
+                       older FILE in place (an interrupted or failed run then
+                       leaves it damaged); refused without this option
       --format=FORMAT  csv (default): the table of the window's Write CSV File;
                        jsonl: one JSON object per record
       --extended       csv: add the satellite identifier and the input file
@@ -186,10 +195,13 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf).
                        locale's, as in the window)
       --sort           read the files in the order of the window's open
                        command (alphabetical, case ignored)
-      --kiss           read every file as a KISS capture
-      --hexdump        read every file as a hex-dump log
-                       (default: a file whose first non-blank line is a
-                       pdu_length or reception-time line is a hex-dump log)
+      --kiss           read the files after it as KISS captures (before the
+                       first --kiss or --hexdump: the files before it too)
+      --hexdump        read the files after it as hex-dump logs
+                       (default: a file with an FEND byte in its first 64 KiB
+                       is a KISS capture; else one whose first few non-blank
+                       lines hold a pdu_length or reception-time line is a
+                       hex-dump log; else a KISS capture)
       --connect=HOST:PORT
                        receive from the KISS server there; a lost connection
                        is tried again every 5 s; ends on Ctrl+C, SIGTERM or
@@ -205,9 +217,10 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf).
 With --connect, each record is written and flushed as its frame arrives, and
 an output file is written directly, not through a temporary file.
 
-Exit status: 0 if every file was converted, 1 if a file could not be read or
-the output not written, 2 for a usage error, 130 when interrupted (a
-connection ends with 0 when interrupted, 1 when a frame could not be recorded).
+Exit status: 0 if every file was converted, 1 if a file could not be read,
+no file held a telemetry record or the output was not written, 2 for a usage
+error, 130 when interrupted (a connection ends with 0 when interrupted, 1 when
+the server was never reached or a frame could not be recorded).
 
 Examples: convert a folder of captures into one table
   orvinel-export --sort -o passes.csv captures/*.kss

@@ -18,12 +18,21 @@ struct LiveOptions {
   std::optional<double> duration;  // seconds; else until interrupted
 };
 
+// A file to read ("-" is standard input) and the kind it is read as.
+struct InputFile {
+  std::string path;
+  CaptureKind kind = CaptureKind::Unknown;  // taken from the file's content
+  bool operator==(const InputFile& other) const {
+    return path == other.path && kind == other.kind;
+  }
+};
+
 struct Options {
-  std::vector<std::string> files;  // "-" is standard input
+  std::vector<InputFile> files;
   std::optional<LiveOptions> live;
   bool sort = false;
-  CaptureKind kind = CaptureKind::Unknown;  // taken from each file's content
   std::string output;                       // empty or "-": standard output
+  bool inPlace = false;  // an older output whose folder takes no new file is rewritten
   OutputFormat format = OutputFormat::Csv;
   bool extended = false;
   std::optional<char> decimal;  // else the user's locale

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture_stream.h"
+#include "file_bytes.h"
 #include "load_listener.h"
 
 namespace orvinel::cli {
@@ -44,11 +45,17 @@ Conversion::Conversion(const Options& options, RecordOutput& output, Progress& p
 
 ConversionSummary Conversion::Run() {
   for (std::size_t k = 0; k < options_.files.size(); ++k) {
-    const std::string& path = options_.files[k];
-    const std::string failure = ReadFile(path, static_cast<int>(k));
+    const InputFile& input = options_.files[k];
+    const std::string& path = input.path;
+    const std::int64_t recordsBefore = summary_.records;
+    const std::string failure = ReadFile(input, static_cast<int>(k));
     if (summary_.outputFailed || stopRequested_) break;
     if (failure.empty()) {
       ++summary_.filesRead;
+      if (summary_.records == recordsBefore) {
+        progress_.Clear();
+        ReportFailure(path == "-" ? "standard input" : path, "no telemetry frame was found");
+      }
     } else {
       ++summary_.filesFailed;
       progress_.Clear();
@@ -60,7 +67,8 @@ ConversionSummary Conversion::Run() {
   return summary_;
 }
 
-std::string Conversion::ReadFile(const std::string& path, int index) {
+std::string Conversion::ReadFile(const InputFile& input, int index) {
+  const std::string& path = input.path;
   const bool standardInput = path == "-";
   const Descriptor file(standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC),
                         !standardInput);
@@ -71,7 +79,7 @@ std::string Conversion::ReadFile(const std::string& path, int index) {
 
   SilentListener noWindow;
   store_.CurrentFile = path;
-  CaptureStream stream(store_, noWindow, options_.kind, [&] {
+  CaptureStream stream(store_, noWindow, input.kind, [&] {
     if (store_.TlmCount == 0 || summary_.outputFailed) return;
     if (output_.Write(store_.Slot(store_.TlmCount), path))
       ++summary_.records;
@@ -80,6 +88,11 @@ std::string Conversion::ReadFile(const std::string& path, int index) {
     store_.TlmCount = 0;
   });
 
+  // What a regular file holds when its reading starts: fewer bytes at the end
+  // mean another process cut it short, and the rows end early.
+  const std::uint64_t expected =
+      S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+  std::uint64_t fileBytes = 0;
   std::vector<std::uint8_t> block(kBlockSize);
   for (;;) {
     const ssize_t got = ::read(file.get(), block.data(), block.size());
@@ -91,11 +104,13 @@ std::string Conversion::ReadFile(const std::string& path, int index) {
     if (got == 0) break;
     stream.Feed(block.data(), static_cast<std::size_t>(got));
     bytesRead_ += static_cast<std::uint64_t>(got);
+    fileBytes += static_cast<std::uint64_t>(got);
     progress_.Update(index + 1, static_cast<int>(options_.files.size()), bytesRead_,
                      summary_.records);
   }
   stream.Finish();
   summary_.oversizeFrames += stream.OversizeFrames();
+  if (fileBytes < expected) return kBecameShorter;
   return {};
 }
 

@@ -33,7 +33,7 @@ class Conversion {
 
  private:
   // Empty on success, else why the file could not be read.
-  std::string ReadFile(const std::string& path, int index);
+  std::string ReadFile(const InputFile& input, int index);
 
   const Options& options_;
   RecordOutput& output_;

@@ -21,12 +21,12 @@ constexpr std::chrono::seconds kRetryInterval(5);
 constexpr std::chrono::seconds kConnectTimeout(10);
 constexpr std::size_t kReadPiece = 256 * 1024;
 
+}  // namespace
+
 std::string ServerText(const LiveOptions& live) {
   const bool bracketed = live.host.find(':') != std::string::npos;
   return (bracketed ? "[" + live.host + "]" : live.host) + ":" + std::to_string(live.port);
 }
-
-}  // namespace
 
 LiveSession::LiveSession(const Options& options, RecordOutput& output,
                          const volatile std::sig_atomic_t& stopRequested)
@@ -106,6 +106,7 @@ LiveSummary LiveSession::Run() {
     std::string failure;
     const int fd = Connect(failure);
     if (fd >= 0) {
+      summary_.serverReached = true;
       Say("connected to " + server + ", recording to " + live_.record);
       capture_.StartAgain();
       failure = Receive(fd);

@@ -19,12 +19,16 @@
 
 namespace orvinel::cli {
 
+// "host:port", an IPv6 host in brackets.
+std::string ServerText(const LiveOptions& live);
+
 struct LiveSummary {
   std::int64_t frames = 0;
   std::int64_t records = 0;
   std::int64_t oversizeFrames = 0;
   bool outputFailed = false;
   bool recordingFailed = false;
+  bool serverReached = false;  // connected at least once during the run
 };
 
 // Frames from a KISS server as they arrive, taken as the window's connection

@@ -24,6 +24,8 @@ using namespace orvinel::cli;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+constexpr char kMayBeDamaged[] = "the older file was being rewritten in place and may be damaged";
+
 void RequestStop(int) {
   stopRequested = 1;
 }
@@ -49,17 +51,24 @@ char UserDecimalSeparator() {
   return separator;
 }
 
+// The window's reading order: full paths, case folded.
+void SortForReading(std::vector<InputFile>& files) {
+  std::vector<std::pair<std::string, InputFile>> keyed;
+  for (InputFile& file : files) keyed.emplace_back(OrderForm(file.path), std::move(file));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return FileOrderBefore(a.first, b.first);
+  });
+  for (std::size_t k = 0; k < files.size(); ++k) files[k] = std::move(keyed[k].second);
+}
+
 std::string Plural(long long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 int Convert(Options options) {
-  if (options.sort)
-    std::stable_sort(
-        options.files.begin(), options.files.end(),
-        [](const std::string& a, const std::string& b) { return FileOrderBefore(a, b); });
-  for (const std::string& file : options.files)
-    if (!options.output.empty() && options.output != "-" && SameFile(options.output, file)) {
+  if (options.sort) SortForReading(options.files);
+  for (const InputFile& file : options.files)
+    if (!options.output.empty() && options.output != "-" && SameFile(options.output, file.path)) {
       std::fprintf(stderr, "orvinel-export: %s is an input file; it is not replaced\n",
                    options.output.c_str());
       return 2;
@@ -69,6 +78,10 @@ int Convert(Options options) {
   RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
   if (!output.Begin()) {
     ReportFailure(output.Name(), output.Failure());
+    if (output.InPlaceRefused())
+      std::fputs("orvinel-export: --in-place rewrites it in place, but an interrupted or failed "
+                 "run then leaves it damaged\n",
+                 stderr);
     return 1;
   }
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO));
@@ -76,11 +89,13 @@ int Convert(Options options) {
   const ConversionSummary summary = conversion.Run();
   if (summary.interrupted) {
     output.Abandon();
-    std::fputs("orvinel-export: interrupted; no output was kept\n", stderr);
+    std::fprintf(stderr, "orvinel-export: interrupted; %s\n",
+                 output.InPlace() ? kMayBeDamaged : "no output was kept");
     return 130;
   }
   if (summary.outputFailed || !output.Finish()) {
     ReportFailure(output.Name(), output.Failure());
+    if (output.InPlace()) std::fprintf(stderr, "orvinel-export: %s\n", kMayBeDamaged);
     output.Abandon();
     return 1;
   }
@@ -91,7 +106,7 @@ int Convert(Options options) {
         Plural(summary.records, "record", "records").c_str(),
         Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str(),
         Plural(summary.filesFailed, "file failed", "files failed").c_str());
-  return summary.filesFailed > 0 ? 1 : 0;
+  return summary.filesFailed > 0 || summary.records == 0 ? 1 : 0;
 }
 
 int Record(const Options& options) {
@@ -124,7 +139,10 @@ int Record(const Options& options) {
         Plural(summary.frames, "frame", "frames").c_str(),
         Plural(summary.records, "record", "records").c_str(),
         Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str());
-  return outputWritten && !summary.recordingFailed ? 0 : 1;
+  if (!summary.serverReached)
+    std::fprintf(stderr, "orvinel-export: %s was never reached; nothing was received\n",
+                 ServerText(live).c_str());
+  return outputWritten && !summary.recordingFailed && summary.serverReached ? 0 : 1;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ RecordOutput::RecordOutput(const Options& options, char decimalSeparator)
   if (ToStandardOutput(options))
     directFd_ = STDOUT_FILENO;
   else if (!options.live)
-    file_ = std::make_unique<OutputFile>(options.output);
+    file_ = std::make_unique<OutputFile>(
+        options.output, options.inPlace ? InPlaceRewrite::Allowed : InPlaceRewrite::Refused);
 }
 
 RecordOutput::~RecordOutput() {

@@ -31,6 +31,10 @@ class RecordOutput {
 
   const std::string& Failure() const { return failure_; }
   std::string Name() const;
+  // The older output file is being rewritten in place (--in-place).
+  bool InPlace() const { return file_ && file_->InPlace(); }
+  // Only a rewrite in place was left, and --in-place was not given.
+  bool InPlaceRefused() const { return file_ && file_->InPlaceRefused(); }
 
  private:
   bool Drain();

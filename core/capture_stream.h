@@ -13,11 +13,15 @@ namespace orvinel {
 
 enum class CaptureKind { Unknown, Kiss, HexDump };
 
-// The kind of a capture from its first bytes: a hex-dump log begins, after
-// blank lines, with a frame length line ("pdu_length") or a reception-time
-// line; anything else is a KISS capture. Unknown while the bytes seen so far
-// do not tell and more may come.
-CaptureKind KindFromStart(std::string_view start, bool complete);
+// A capture's kind is decided on its first bytes, this many or all it has.
+inline constexpr std::size_t kKindWindow = 64 * 1024;
+
+// The kind of a capture from its first kKindWindow bytes (or all of a shorter
+// file): an FEND byte there makes a KISS capture; else a frame-length line
+// ("pdu_length") or a reception-time line among the first few non-blank
+// lines (blank: space, CR, LF) makes a hex-dump log; anything else is a KISS
+// capture.
+CaptureKind KindOfCapture(std::string_view start);
 
 // Reads one capture from bytes that arrive in blocks of any size, by the same
 // rules as the whole-file readers: a KISS capture through the deframer, whose
@@ -37,11 +41,8 @@ class CaptureStream {
   CaptureKind Kind() const { return kind_; }
   std::int64_t OversizeFrames() const { return deframer_.OversizeFrames(); }
 
-  // Log lines longer than this are read as their first kMaxLogLine bytes,
-  // so that memory stays bounded whatever the input.
-  static constexpr std::size_t kMaxLogLine = 1 << 20;
-
  private:
+  void DecideKind();
   void FeedKnown(const std::uint8_t* data, std::size_t size);
   void FeedLog(std::string_view text);
   void LogLine(std::string_view line);
@@ -51,9 +52,8 @@ class CaptureStream {
   CaptureKind kind_;
   std::function<void()> afterTelemetry_;
   KissDeframer deframer_;
-  std::string start_;          // the first bytes, while the kind is not known yet
-  std::string line_;           // a log line that is not finished yet
-  std::size_t lineBytes_ = 0;  // bytes of that line, beyond kMaxLogLine too
+  std::string start_;  // the first bytes, while the kind is not known yet
+  std::string line_;   // a log line that is not finished yet
 };
 
 }  // namespace orvinel

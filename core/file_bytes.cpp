@@ -75,6 +75,7 @@ FileBytes ReadWholeFile(const std::string& path) {
       if (!intoBuffer) result.bytes.append(probe, static_cast<std::size_t>(got));
       filled += static_cast<std::size_t>(got);
     }
+    if (filled < size) return Failure(kBecameShorter);
     result.bytes.resize(filled);
   } catch (const std::bad_alloc&) {
     return Failure("too large to be read into memory");

@@ -4,6 +4,9 @@
 
 namespace orvinel {
 
+// Why a file that another process cut short while it was read gave fewer bytes.
+inline constexpr char kBecameShorter[] = "ended early: the file became shorter while it was read";
+
 struct FileBytes {
   std::string bytes;
   std::string failure;  // why the file could not be read; empty on success

@@ -1,57 +1,64 @@
 #include "file_order.h"
 
-#include <cstdint>
+#include <unicode/stringoptions.h>
+#include <unicode/ustring.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <vector>
 
 namespace orvinel {
 namespace {
 
-// The next code point of UTF-8 text; a byte that starts no valid sequence
-// stands for U+FFFD, as the window reads such names.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-  if (lead > 0xF4) more = -1;
-  if (more < 0 || at + static_cast<std::size_t>(more) > text.size()) return U'\uFFFD';
-  char32_t codePoint = lead & (0x3F >> more);
-  for (int k = 0; k < more; ++k) {
-    const auto next = static_cast<unsigned char>(text[at]);
-    if ((next & 0xC0) != 0x80) return U'\uFFFD';
-    codePoint = codePoint << 6 | (next & 0x3F);
-    ++at;
-  }
-  return codePoint;
+// UTF-16 for ICU; a byte that starts no valid sequence stands for U+FFFD.
+std::u16string Utf16(std::string_view text) {
+  std::u16string result(text.size(), u'\0');  // never more units than bytes
+  int32_t length = 0;
+  UErrorCode error = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(result.data(), static_cast<int32_t>(result.size()), &length, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &error);
+  result.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+  return result;
 }
 
-char32_t Folded(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // À to Þ, but not ×
-  if (c == 0xB5) return 0x3BC;                             // micro sign folds to mu
-  return c;
-}
-
-int Compare(std::string_view first, std::string_view second, bool folded) {
-  std::size_t a = 0;
-  std::size_t b = 0;
-  while (a < first.size() && b < second.size()) {
-    char32_t x = NextCodePoint(first, a);
-    char32_t y = NextCodePoint(second, b);
-    if (folded) {
-      x = Folded(x);
-      y = Folded(y);
-    }
-    if (x != y) return x < y ? -1 : 1;
+std::string WorkingFolder() {
+  std::vector<char> buffer(PATH_MAX);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
   }
-  if (a < first.size()) return 1;
-  if (b < second.size()) return -1;
-  return 0;
+  return buffer.data();
 }
 
 }  // namespace
 
+std::string OrderForm(std::string_view path) {
+  if (path == "-") return std::string(path);
+  std::string whole = path.empty() || path.front() != '/' ? WorkingFolder() + '/' : std::string();
+  whole.append(path);
+  std::string form;
+  for (std::size_t start = 0; start < whole.size();) {
+    std::size_t slash = whole.find('/', start);
+    if (slash == std::string::npos) slash = whole.size();
+    const std::string_view component(whole.data() + start, slash - start);
+    if (!component.empty() && component != ".") form.append("/").append(component);
+    start = slash + 1;
+  }
+  return form.empty() ? "/" : form;
+}
+
 bool FileOrderBefore(std::string_view first, std::string_view second) {
-  const int folded = Compare(first, second, true);
-  return folded != 0 ? folded < 0 : Compare(first, second, false) < 0;
+  const std::u16string a = Utf16(first);
+  const std::u16string b = Utf16(second);
+  UErrorCode error = U_ZERO_ERROR;
+  const int32_t folded =
+      u_strCaseCompare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                       static_cast<int32_t>(b.size()),
+                       U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &error);
+  if (U_SUCCESS(error) && folded != 0) return folded < 0;
+  // Valid UTF-8 in byte order is in code point order.
+  return first < second;
 }
 
 }  // namespace orvinel

@@ -82,13 +82,9 @@ bool ApplyHexDumpLine(Store& store, LoadListener& listener, std::string_view lin
   return true;
 }
 
-ReadResult ReadHexDumpLog(Store& store, LoadListener& listener, const std::string& path) {
-  listener.ShowHourglass();
-  const FileBytes file = ReadWholeFile(path);
-
+void DecodeHexDumpLog(std::string_view text, Store& store, LoadListener& listener) {
   // Lines end at LF; a CR before the LF belongs to no line, so CR LF logs read
   // like LF logs. The text after the last LF is the last line.
-  const std::string_view text = file.bytes;
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t lf = text.find('\n', start);
     std::string_view line =
@@ -98,8 +94,13 @@ ReadResult ReadHexDumpLog(Store& store, LoadListener& listener, const std::strin
     if (lf == std::string_view::npos) break;
     start = lf + 1;
   }
-
   listener.LoadFinished();
+}
+
+ReadResult ReadHexDumpLog(Store& store, LoadListener& listener, const std::string& path) {
+  listener.ShowHourglass();
+  const FileBytes file = ReadWholeFile(path);
+  DecodeHexDumpLog(file.bytes, store, listener);
   return {file.failure, 0};
 }
 

@@ -24,6 +24,9 @@ bool IsHexDumpTimeLine(std::string_view line);
 // telemetry frame decoder ran.
 bool ApplyHexDumpLine(Store& store, LoadListener& listener, std::string_view line);
 
+// Applies every line of a whole log, then calls LoadFinished.
+void DecodeHexDumpLog(std::string_view text, Store& store, LoadListener& listener);
+
 // Reads a hex-dump log line by line: frame length lines, time lines, hex rows
 // and closing lines, each recognised on its own. Shows the hourglass first and
 // calls LoadFinished at the end, also when the file cannot be read.

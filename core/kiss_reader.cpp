@@ -5,13 +5,10 @@
 
 namespace orvinel {
 
-ReadResult ReadKissFile(Store& store, LoadListener& listener) {
-  FileBytes file = ReadWholeFile(store.CurrentFile);
-  if (!file.failure.empty()) return {file.failure, 0};
-
+ReadResult DecodeKissCapture(std::string_view bytes, Store& store, LoadListener& listener) {
   ReadResult result;
-  result.oversizeFrames = CutKissFrames(reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
-                                        file.bytes.size(), store, [&] {
+  result.oversizeFrames = CutKissFrames(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                        bytes.size(), store, [&] {
                                           if (store.FrameBuf[1] == kTimestampCommand)
                                             DecodeTimestampFrame(store);
                                           else
@@ -19,6 +16,12 @@ ReadResult ReadKissFile(Store& store, LoadListener& listener) {
                                         });
   listener.LoadFinished();
   return result;
+}
+
+ReadResult ReadKissFile(Store& store, LoadListener& listener) {
+  const FileBytes file = ReadWholeFile(store.CurrentFile);
+  if (!file.failure.empty()) return {file.failure, 0};
+  return DecodeKissCapture(file.bytes, store, listener);
 }
 
 }  // namespace orvinel

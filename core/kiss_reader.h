@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kiss_deframer.h"
 #include "load_listener.h"
@@ -26,6 +27,9 @@ std::int64_t CutKissFrames(const std::uint8_t* data, std::size_t size, Store& st
   deframer.Feed(data, size, store, onFrame);
   return deframer.OversizeFrames();
 }
+
+// Decodes the frames of a whole capture and calls LoadFinished.
+ReadResult DecodeKissCapture(std::string_view bytes, Store& store, LoadListener& listener);
 
 // Reads the capture named by store.CurrentFile, decodes its frames and calls
 // LoadFinished. A file that cannot be read decodes nothing and reports why.

@@ -43,10 +43,39 @@ int DigitValue(char c) {
   return 99;
 }
 
+// Base 16 or 8 digits are exact bits: the leading 64 are kept, the rest
+// only counted and remembered as non-zero, and the value is rounded once
+// (to nearest, ties to even), where adding digit by digit would round at
+// every step past 2^53.
 std::optional<double> RadixNumber(Scanner& scan, int radix) {
-  double value = 0;
-  for (; DigitValue(scan.Peek()) < radix; scan.Advance())
-    value = value * radix + DigitValue(scan.Peek());
+  const int bitsPerDigit = radix == 16 ? 4 : 3;
+  std::uint64_t leading = 0;
+  int leadingBits = 0;
+  std::int64_t droppedBits = 0;
+  bool droppedNonZero = false;
+  for (; DigitValue(scan.Peek()) < radix; scan.Advance()) {
+    const int digit = DigitValue(scan.Peek());
+    for (int bit = bitsPerDigit - 1; bit >= 0; --bit) {
+      const unsigned one = static_cast<unsigned>(digit >> bit) & 1u;
+      if (leadingBits == 0 && one == 0) continue;
+      if (leadingBits < 64) {
+        leading = leading << 1 | one;
+        ++leadingBits;
+      } else {
+        if (droppedBits < 4096) ++droppedBits;  // far beyond a double either way
+        droppedNonZero = droppedNonZero || one != 0;
+      }
+    }
+  }
+  if (leadingBits > 53) {
+    const int shift = leadingBits - 53;
+    const std::uint64_t rest = leading & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    leading >>= shift;
+    droppedBits += shift;
+    if (rest > half || (rest == half && (droppedNonZero || (leading & 1) != 0))) ++leading;
+  }
+  const double value = std::ldexp(static_cast<double>(leading), static_cast<int>(droppedBits));
   if (std::isinf(value)) return std::nullopt;
   return value;
 }

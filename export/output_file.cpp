@@ -9,11 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace orvinel {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+// Short, so that a target name as long as the file system takes still has a
+// temporary name beside it; hidden, as it stands only between link and rename.
+constexpr char kTemporaryPrefix[] = "/.orvinel-";
 
 // Writes through to the file a symbolic link names, as an editor would.
 std::string ResolvedTarget(const std::string& path) {
@@ -21,6 +25,12 @@ std::string ResolvedTarget(const std::string& path) {
   if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
   char resolved[PATH_MAX];
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 mode_t NewFileMode(const std::string& path) {
@@ -31,9 +41,23 @@ mode_t NewFileMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
+std::string RandomSuffix() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::uint64_t bits = generator();
+  std::string suffix;
+  for (int k = 0; k < 8; ++k, bits /= 36) suffix += kDigits[bits % 36];
+  return suffix;
+}
+
+bool Refused(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(std::string path) : path_(ResolvedTarget(path)) {}
+OutputFile::OutputFile(std::string path, InPlaceRewrite inPlace)
+    : path_(ResolvedTarget(path)), inPlacePolicy_(inPlace), folder_(FolderOf(path_)) {}
 
 OutputFile::~OutputFile() {
   Discard();
@@ -55,22 +79,57 @@ bool OutputFile::Open() {
     special_ = true;
     return true;
   }
-  temporary_ = path_ + ".XXXXXX";
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-  if (fd_ >= 0) {
+  if (OpenTemporary()) {
     if (::fchmod(fd_, NewFileMode(path_)) != 0) return Fail(std::strerror(errno));
     return true;
   }
   const int error = errno;
-  temporary_.clear();
   struct stat info {};
-  const bool rewritable = (error == EACCES || error == EPERM) &&
-                          ::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  const bool rewritable =
+      Refused(error) && ::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
   if (!rewritable) return Fail(std::strerror(error));
+  if (inPlacePolicy_ == InPlaceRewrite::Refused) {
+    inPlaceRefused_ = true;
+    return Fail(std::string("its folder takes no new file (") + std::strerror(error) +
+                "); the older file was left as it was");
+  }
   fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd_ < 0) return Fail(std::strerror(errno));
   inPlace_ = true;
   return true;
+}
+
+bool OutputFile::OpenTemporary() {
+  fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ >= 0) {
+    unnamed_ = true;
+    return true;
+  }
+  // File systems without unnamed files get a short named one.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  temporary_ = folder_ + kTemporaryPrefix + "XXXXXX";
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) temporary_.clear();
+  return fd_ >= 0;
+}
+
+// Gives the complete unnamed file a short name beside the target (a link
+// cannot replace a file; the rename that follows does).
+bool OutputFile::LinkTemporary() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = folder_ + kTemporaryPrefix + RandomSuffix();
+    int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    // Without /proc, the descriptor itself (which needs more rights).
+    if (linked != 0 && errno == ENOENT)
+      linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    if (linked == 0) {
+      temporary_ = std::move(name);
+      return true;
+    }
+    if (errno != EEXIST) return Fail(std::strerror(errno));
+  }
+  return Fail(std::strerror(EEXIST));
 }
 
 bool OutputFile::Drain() {
@@ -98,6 +157,7 @@ bool OutputFile::Commit() {
   // A full disk may show itself only when the data reaches it.
   if (!Drain()) return false;
   if (!special_ && ::fsync(fd_) != 0) return Fail(std::strerror(errno));
+  if (unnamed_ && !LinkTemporary()) return false;
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return Fail(std::strerror(errno));

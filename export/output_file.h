@@ -5,16 +5,22 @@
 
 namespace orvinel {
 
+// Whether a file whose folder takes no new file may be rewritten in place,
+// where an interruption or a failure leaves the older file damaged.
+enum class InPlaceRewrite { Allowed, Refused };
+
 // A file written so that an older file of the same name stays intact until
-// the new one is complete: the bytes go to a temporary file beside it, which
-// is synced, closed and then renamed over it. Where the folder takes no new
-// file but the file itself may be rewritten, it is rewritten in place, and a
+// the new one is complete: the bytes go to an unnamed file in the same
+// folder (a killed run leaves nothing behind), which is synced, given a short
+// temporary name and renamed over the target, so any name the file system
+// takes can be written. Where the folder takes no new file but the file
+// itself may be rewritten, it is rewritten in place when allowed, and a
 // failure may then have damaged the older file. A device or a pipe is
 // written directly. Every write, sync and close is checked; the first
 // failure sticks and names its reason.
 class OutputFile {
  public:
-  explicit OutputFile(std::string path);
+  explicit OutputFile(std::string path, InPlaceRewrite inPlace = InPlaceRewrite::Allowed);
   ~OutputFile();  // an uncommitted temporary file is removed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -24,18 +30,27 @@ class OutputFile {
   bool Commit();
 
   const std::string& Failure() const { return failure_; }
+  // The older file is being (or was) rewritten in place.
   bool InPlace() const { return inPlace_; }
+  // Open failed because only a rewrite in place was left, and it was refused.
+  bool InPlaceRefused() const { return inPlaceRefused_; }
 
  private:
   bool Fail(std::string reason);
   bool Drain();
+  bool OpenTemporary();
+  bool LinkTemporary();
   void Discard();
 
   std::string path_;
-  std::string temporary_;
+  InPlaceRewrite inPlacePolicy_;
+  std::string folder_;
+  std::string temporary_;  // the fallback's named temporary file, or the link made at commit
   std::string buffer_;
   int fd_ = -1;
+  bool unnamed_ = false;  // O_TMPFILE: the file has no name until it is complete
   bool inPlace_ = false;
+  bool inPlaceRefused_ = false;
   bool special_ = false;  // a device or a pipe, written directly
   bool committed_ = false;
   std::string failure_;

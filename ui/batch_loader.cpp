@@ -2,12 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <exception>
 #include <new>
 
-#include "hex_dump_reader.h"
-#include "kiss_reader.h"
+#include "capture_file.h"
 #include "main_window.h"
 #include "sorted_list.h"
 #include "user_settings.h"
@@ -17,9 +17,9 @@ namespace {
 
 const QString kCaption = QStringLiteral("Orvinel");
 
-QList<FileFilter> FiltersFor(InputKind kind) {
+QList<FileFilter> FiltersFor(CaptureKind kind) {
   const FileFilter all{QStringLiteral("All Files (*.*)"), {QStringLiteral("*.*")}};
-  if (kind == InputKind::Kiss)
+  if (kind == CaptureKind::Kiss)
     return {{QStringLiteral("KISS Files (*.kss)"), {QStringLiteral("*.kss")}}, all};
   return {{QStringLiteral("Text Files (*.txt)"), {QStringLiteral("*.txt")}}, all};
 }
@@ -39,7 +39,7 @@ bool BatchLoader::StartBatch() {
   return true;
 }
 
-void BatchLoader::Open(InputKind kind) {
+void BatchLoader::Open(CaptureKind kind) {
   if (!StartBatch()) return;
   const FileChoice choice = dialog_.ChooseFiles(&window_, FiltersFor(kind), RememberedOpenFolder());
   if (choice.outcome == FileChoice::Outcome::TooMany) {
@@ -52,18 +52,17 @@ void BatchLoader::Open(InputKind kind) {
     FillList(choice.fileName);
     RememberFolder();
   }
-  ReadBatch([kind](const QString&) { return kind; });
+  ReadBatch(kind);
 }
 
-bool BatchLoader::OpenPaths(const QStringList& paths) {
+bool BatchLoader::OpenPaths(const QByteArrayList& paths) {
   if (!StartBatch()) return false;
   list_.clear();
-  for (const QString& path : paths) list_.AddSorted(QFileInfo(path).absoluteFilePath());
+  const QByteArray folder = QFile::encodeName(QDir::currentPath());
+  for (const QByteArray& path : paths)
+    list_.AddSorted(path.startsWith('/') ? path : folder + '/' + path);
   RememberFolder();
-  ReadBatch([](const QString& path) {
-    return path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ? InputKind::HexDump
-                                                                     : InputKind::Kiss;
-  });
+  ReadBatch(CaptureKind::Unknown);
   return true;
 }
 
@@ -74,20 +73,19 @@ void BatchLoader::RememberFolder() const {
 void BatchLoader::FillList(const QString& fileName) {
   list_.clear();
   if (!fileName.contains(QChar(u'\0'))) {
-    list_.AddSorted(fileName);
+    list_.AddSorted(QFile::encodeName(fileName));
     return;
   }
   // The folder, then each name after one NUL; a folder that ends in "/"
   // still gets one, as the classic dialog's callers did.
   const QStringList pieces = fileName.split(QChar(u'\0'));
-  for (qsizetype k = 1; k < pieces.size(); ++k) list_.AddSorted(pieces[0] + u'/' + pieces[k]);
+  for (qsizetype k = 1; k < pieces.size(); ++k) list_.AddSorted(QFile::encodeName(pieces[0] + u'/' + pieces[k]));
 }
 
-ReadResult BatchLoader::ReadOne(InputKind kind) {
+ReadResult BatchLoader::ReadOne(CaptureKind kind) {
   // Nothing in a batch may end the program: what a reader throws fails its file.
   try {
-    return kind == InputKind::Kiss ? ReadKissFile(store_, window_)
-                                   : ReadHexDumpLog(store_, window_, store_.CurrentFile);
+    return ReadCaptureFile(store_, window_, kind);
   } catch (const std::bad_alloc&) {
     return {"not enough memory to read it", 0};
   } catch (const std::exception& error) {
@@ -95,25 +93,29 @@ ReadResult BatchLoader::ReadOne(InputKind kind) {
   }
 }
 
-void BatchLoader::ReadBatch(const std::function<InputKind(const QString&)>& kindOf) {
+void BatchLoader::ReadBatch(CaptureKind kind) {
   running_ = true;
   stopRequested_ = false;
   window_.SetOpenCommandsEnabled(false);
   QStringList failures;
+  QStringList withoutTelemetry;
   qint64 oversizeFrames = 0;
   // The exports go beside the last file that was read, never beside one that failed.
   std::string lastRead;
   const int count = list_.count();
   for (int k = 0; k < count; ++k) {
     const QString path = list_.Entry(k);
-    store_.CurrentFile = QFile::encodeName(path).toStdString();
+    store_.CurrentFile = list_.Path(k).toStdString();
     window_.StatusLine()->setText(path);
     QCoreApplication::processEvents();  // repaint before the file is read
     if (stopRequested_) break;
 
-    const ReadResult result = ReadOne(kindOf(path));
+    const auto telemetryFrames = [this] { return store_.TlmCount + store_.FramesNotStored; };
+    const auto framesBefore = telemetryFrames();
+    const ReadResult result = ReadOne(kind);
     if (result.ok()) {
       lastRead = store_.CurrentFile;
+      if (telemetryFrames() == framesBefore) withoutTelemetry << path;
     } else {
       failures << path + QStringLiteral(": ") + QString::fromLocal8Bit(result.failure.c_str());
       store_.CurrentFile = lastRead;
@@ -123,13 +125,17 @@ void BatchLoader::ReadBatch(const std::function<InputKind(const QString&)>& kind
   }
   window_.SetOpenCommandsEnabled(true);
   running_ = false;
-  if (!stopRequested_) ReportProblems(failures, oversizeFrames);
+  if (!stopRequested_) ReportProblems(failures, withoutTelemetry, oversizeFrames);
 }
 
-void BatchLoader::ReportProblems(const QStringList& failures, qint64 oversizeFrames) {
+void BatchLoader::ReportProblems(const QStringList& failures, const QStringList& withoutTelemetry,
+                                 qint64 oversizeFrames) {
   QStringList parts;
   if (!failures.isEmpty())
     parts << QStringLiteral("These files could not be read:\n") + failures.join(u'\n');
+  if (!withoutTelemetry.isEmpty())
+    parts << QStringLiteral("No telemetry frame was found in these files:\n") +
+                 withoutTelemetry.join(u'\n');
   if (store_.FramesNotStored == 1)
     parts << QStringLiteral(
                  "1 telemetry frame did not fit into the table of %1 records and was not kept.")

@@ -2,8 +2,8 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
+#include "capture_stream.h"
 #include "file_dialog.h"
 #include "kiss_reader.h"
 #include "messages.h"
@@ -13,8 +13,6 @@ namespace orvinel {
 
 class MainWindow;
 class SortedList;
-
-enum class InputKind { Kiss, HexDump };
 
 // The two open commands: reset the panel, let the user choose files, keep
 // them in List3 and read them one after another as one batch, the window
@@ -26,11 +24,12 @@ class BatchLoader {
   BatchLoader(Store& store, MainWindow& window, SortedList& list, FileDialog& dialog,
               Messages& messages);
 
-  void Open(InputKind kind);
-  // A batch of the given files, as if chosen in the open dialog; a ".txt"
-  // file is read as a hex-dump log, any other as a KISS capture. False, and
+  // Every chosen file is read as the kind the command names.
+  void Open(CaptureKind kind);
+  // A batch of the given files (paths as the system's bytes), as if chosen in
+  // the open dialog, each read as the kind its content shows. False, and
   // nothing read, while another batch runs.
-  bool OpenPaths(const QStringList& paths);
+  bool OpenPaths(const QByteArrayList& paths);
   bool Running() const { return running_; }
   // Exit or the close box: the batch ends before its next file and shows nothing more.
   void Stop() { stopRequested_ = true; }
@@ -40,9 +39,10 @@ class BatchLoader {
   bool StartBatch();
   void FillList(const QString& fileName);
   void RememberFolder() const;
-  void ReadBatch(const std::function<InputKind(const QString&)>& kindOf);
-  ReadResult ReadOne(InputKind kind);
-  void ReportProblems(const QStringList& failures, qint64 oversizeFrames);
+  void ReadBatch(CaptureKind kind);
+  ReadResult ReadOne(CaptureKind kind);
+  void ReportProblems(const QStringList& failures, const QStringList& withoutTelemetry,
+                      qint64 oversizeFrames);
 
   Store& store_;
   MainWindow& window_;

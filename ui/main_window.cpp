@@ -84,10 +84,10 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   batch_ =
       std::make_unique<BatchLoader>(store_, *this, *list3_, *services_.dialog, *services_.messages);
   connect(openKiss_, &QAction::triggered, this, [this] {
-    if (MayOpenFiles()) batch_->Open(InputKind::Kiss);
+    if (MayOpenFiles()) batch_->Open(CaptureKind::Kiss);
   });
   connect(openText_, &QAction::triggered, this, [this] {
-    if (MayOpenFiles()) batch_->Open(InputKind::HexDump);
+    if (MayOpenFiles()) batch_->Open(CaptureKind::HexDump);
   });
   exports_ = std::make_unique<ExportCommands>(store_, *this, *services_.messages);
   connect(writeCsv_, &QAction::triggered, this, [this] { exports_->WriteCSVFile(); });
@@ -231,17 +231,20 @@ void MainWindow::ApplySettings(const Settings& settings) {
   if (settings.showSnapshotButton) command1_->setVisible(*settings.showSnapshotButton);
 }
 
-bool MainWindow::OpenFiles(const QStringList& paths) {
+bool MainWindow::OpenFiles(const QByteArrayList& paths) {
   return !paths.isEmpty() && !batch_->Running() && MayOpenFiles() && batch_->OpenPaths(paths);
 }
 
 // Local files dragged from a file manager; refused while a batch runs, as a
 // second open is.
-QStringList MainWindow::DroppedFiles(const QMimeData* mime) const {
-  QStringList paths;
+// The path's bytes come from the URL's own percent-encoding: a name that is
+// not UTF-8 would lose its bytes in a QString.
+QByteArrayList MainWindow::DroppedFiles(const QMimeData* mime) const {
+  QByteArrayList paths;
   if (batch_->Running() || !mime->hasUrls()) return paths;
   for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) paths << url.toLocalFile();
+    if (url.isLocalFile())
+      paths << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
   return paths;
 }
 
@@ -250,7 +253,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  const QStringList paths = DroppedFiles(event->mimeData());
+  const QByteArrayList paths = DroppedFiles(event->mimeData());
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   // The batch runs once the drop has ended, so the file manager is not kept waiting.

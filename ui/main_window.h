@@ -87,7 +87,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   // Files named on the command line or dropped: one batch, as if chosen in
   // the open dialog. False when refused because a batch runs or the user
   // keeps a connection.
-  bool OpenFiles(const QStringList& paths);
+  bool OpenFiles(const QByteArrayList& paths);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -101,7 +101,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   void BuildMenus();
   // The record browser's keys and the channel keys (Alt+0 to Alt+8).
   void BuildKeys();
-  QStringList DroppedFiles(const QMimeData* mime) const;
+  QByteArrayList DroppedFiles(const QMimeData* mime) const;
   void FitTexts(const Twips& twips);
   // The reception time and the on-board date grow to their texts.
   void FitTimeLabels();

@@ -8,7 +8,7 @@
 
 namespace orvinel {
 
-StartOptions ParseStartOptions(const QStringList& arguments) {
+StartOptions ParseStartOptions(const QByteArrayList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Shows the telemetry beacons of TY-series satellites from KISS captures "
@@ -36,7 +36,9 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
   }
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
-  const bool parsed = parser.parse(arguments);
+  QStringList texts;
+  for (const QByteArray& argument : arguments) texts << QString::fromLocal8Bit(argument);
+  const bool parsed = parser.parse(texts);
   StartOptions options;
   if (parser.isSet(help)) {
     options.action = StartOptions::Action::Help;
@@ -50,7 +52,13 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
     options.action = StartOptions::Action::Error;
     options.text = parser.errorText();
   } else {
-    options.files = parser.positionalArguments();
+    // The files keep argv's bytes: a name that is not UTF-8 would lose them
+    // in a QString. They come in order, so each is the next argument that reads as it.
+    qsizetype next = 1;
+    for (const QString& file : parser.positionalArguments()) {
+      while (next < texts.size() && texts[next] != file) ++next;
+      if (next < texts.size()) options.files << arguments[next++];
+    }
   }
   return options;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QByteArrayList>
 #include <QStringList>
 
 namespace orvinel {
@@ -10,12 +11,12 @@ namespace orvinel {
 struct StartOptions {
   enum class Action { Start, Help, Version, Error };
   Action action = Action::Start;
-  QStringList files;  // read as one batch at start
+  QByteArrayList files;  // read as one batch at start, as the system's bytes
   QString text;       // the help, the version or the error
 };
 
-// Reads the arguments, the program's name first. It needs no application
-// object, so --help and --version work without a display.
-StartOptions ParseStartOptions(const QStringList& arguments);
+// Reads the arguments (argv's bytes), the program's name first. It needs no
+// application object, so --help and --version work without a display.
+StartOptions ParseStartOptions(const QByteArrayList& arguments);
 
 }  // namespace orvinel

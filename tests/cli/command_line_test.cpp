@@ -39,9 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a.kss"},
                  Action::Convert,
                  [](const Options& o) {
-                   EXPECT_EQ(o.files, std::vector<std::string>{"a.kss"});
+                   EXPECT_EQ(o.files, (std::vector<InputFile>{{"a.kss", CaptureKind::Unknown}}));
                    EXPECT_EQ(o.format, OutputFormat::Csv);
-                   EXPECT_EQ(o.kind, CaptureKind::Unknown);
                    EXPECT_FALSE(o.decimal || o.sort || o.extended || o.quiet);
                    EXPECT_EQ(o.output, "");
                  }},
@@ -50,10 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "--decimal", ",", "-q", "b", "a"},
                  Action::Convert,
                  [](const Options& o) {
-                   EXPECT_EQ(o.files, (std::vector<std::string>{"b", "a"}));
+                   EXPECT_EQ(o.files, (std::vector<InputFile>{{"b", CaptureKind::Kiss}, {"a", CaptureKind::Kiss}}));
                    EXPECT_EQ(o.output, "out.csv");
                    EXPECT_EQ(o.format, OutputFormat::JsonLines);
-                   EXPECT_EQ(o.kind, CaptureKind::Kiss);
                    EXPECT_EQ(o.decimal, ',');
                    EXPECT_TRUE(o.sort && o.extended && o.quiet);
                  }},
@@ -72,14 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-", "--hexdump"},
                  Action::Convert,
                  [](const Options& o) {
-                   EXPECT_EQ(o.files, std::vector<std::string>{"-"});
-                   EXPECT_EQ(o.kind, CaptureKind::HexDump);
+                   EXPECT_EQ(o.files, (std::vector<InputFile>{{"-", CaptureKind::HexDump}}));
                  }},
         LineCase{"DoubleDashEndsOptions",
                  {"--", "--sort", "-o"},
                  Action::Convert,
                  [](const Options& o) {
-                   EXPECT_EQ(o.files, (std::vector<std::string>{"--sort", "-o"}));
+                   EXPECT_EQ(o.files, (std::vector<InputFile>{{"--sort"}, {"-o"}}));
                    EXPECT_FALSE(o.sort);
                  }},
         LineCase{"Help", {"--help"}, Action::Help, kNoCheck},
@@ -114,11 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
                  Action::UsageError,
                  kNoCheck,
                  "invalid decimal separator ';' (. or ,)"},
-        LineCase{"BothKinds",
-                 {"--kiss", "--hexdump", "a"},
-                 Action::UsageError,
-                 kNoCheck,
-                 "--kiss and --hexdump exclude each other"},
+        LineCase{"KindsPerFile",
+                 {"x", "--hexdump", "a.log", "--kiss", "b", "c", "--hexdump", "d"},
+                 Action::Convert,
+                 [](const Options& o) {
+                   EXPECT_EQ(o.files, (std::vector<InputFile>{{"x", CaptureKind::HexDump},
+                                                              {"a.log", CaptureKind::HexDump},
+                                                              {"b", CaptureKind::Kiss},
+                                                              {"c", CaptureKind::Kiss},
+                                                              {"d", CaptureKind::HexDump}}));
+                 }},
+        LineCase{"InPlaceAskedFor",
+                 {"--in-place", "-o", "out.csv", "a"},
+                 Action::Convert,
+                 [](const Options& o) { EXPECT_TRUE(o.inPlace); }},
         LineCase{"Connect",
                  {"--connect", "localhost:8001", "--record=pass.kss", "--duration", "90.5", "-o",
                   "rows.csv"},

@@ -117,7 +117,9 @@ TEST_F(LiveTool, NoServerIsToldAndTheHeaderStillWritten) {
   const std::string server = "127.0.0.1:" + std::to_string(testing::UnusedPort());
   const testing::ProgramRun run =
       RunProgram(kTool, {"--connect", server, "--record", dir.Path("pass.kss"), "--duration", "1"});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(server + " was never reached; nothing was received"), std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("cannot connect to " + server + ": Connection refused; retrying in 5 s"),
             std::string::npos)
       << run.err;

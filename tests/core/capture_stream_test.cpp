@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,7 +24,6 @@ const std::string kSamples = ORVINEL_SAMPLES_DIR;
 struct KindCase {
   const char* name;
   std::string start;
-  bool complete;
   CaptureKind kind;
 };
 
@@ -33,30 +33,52 @@ std::ostream& operator<<(std::ostream& out, const KindCase& c) {
 
 class CaptureKindTest : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(CaptureKindTest, IsTakenFromTheFirstNonBlankLine) {
-  EXPECT_EQ(KindFromStart(GetParam().start, GetParam().complete), GetParam().kind);
+// The stream and the whole-file reader decide alike, however the bytes arrive.
+TEST_P(CaptureKindTest, IsTakenFromTheFirstBytesByOneRule) {
+  EXPECT_EQ(KindOfCapture(GetParam().start), GetParam().kind);
+  for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{70000}}) {
+    Store store;
+    RecordingListener listener;
+    CaptureStream stream(store, listener, CaptureKind::Unknown, [] {});
+    const std::string& bytes = GetParam().start;
+    for (std::size_t at = 0; at < bytes.size(); at += block)
+      stream.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data() + at),
+                  std::min(block, bytes.size() - at));
+    stream.Finish();
+    EXPECT_EQ(stream.Kind(), GetParam().kind) << "blocks of " << block;
+  }
 }
+
+const std::string kTimeFrame = testing::Kiss("\x09" "2018-11-05 08:34:56");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CaptureKindTest,
-    ::testing::Values(KindCase{"KissFrame",
-                               "\xC0\x09"
-                               "2018-11-05 08:34:56\xC0",
-                               false, CaptureKind::Kiss},
-                      KindCase{"LengthLine", "pdu_length = 90\n", false, CaptureKind::HexDump},
-                      KindCase{"TimeLineAfterBlankLines", "\n \r\n\t2018-11-05 08:34:56.120\r\n",
-                               false, CaptureKind::HexDump},
-                      KindCase{"TimeLineWithoutItsEnd", "2018-11-05 08:3", false,
-                               CaptureKind::HexDump},
-                      KindCase{"PartOfTheMarkerWaits", "pdu_len", false, CaptureKind::Unknown},
-                      KindCase{"PartOfTheMarkerAtTheEnd", "pdu_len", true, CaptureKind::Kiss},
-                      KindCase{"PartOfAYearWaits", "\n2", false, CaptureKind::Unknown},
-                      KindCase{"AShortLineIsNoTimeLine", "2018\n", false, CaptureKind::Kiss},
-                      KindCase{"MarkerInCapitals", "PDU_LENGTH = 90\n", false, CaptureKind::Kiss},
-                      KindCase{"OtherText", "hello\n", false, CaptureKind::Kiss},
-                      KindCase{"OnlyBlankSoFar", "  \n", false, CaptureKind::Unknown},
-                      KindCase{"OnlyBlank", "  \n", true, CaptureKind::Kiss},
-                      KindCase{"Empty", "", true, CaptureKind::Kiss}),
+    ::testing::Values(
+        KindCase{"KissFrame", "\xC0" + kTimeFrame, CaptureKind::Kiss},
+        // Command byte 9 is a TAB: no leading FEND, a timestamp frame first.
+        KindCase{"TimestampFrameWithoutLeadingFend", kTimeFrame.substr(1), CaptureKind::Kiss},
+        KindCase{"CutMidFrameStartingWithATimeText",
+                 "2018-11-05 08:34:56\xC0" + testing::CaptureOf(2), CaptureKind::Kiss},
+        KindCase{"LengthLine", "pdu_length = 90\n", CaptureKind::HexDump},
+        KindCase{"TimeLineAfterBlankLines", "\n \r\n2018-11-05 08:34:56.120\r\n",
+                 CaptureKind::HexDump},
+        KindCase{"AHeaderLineBeforeTheFirstTimeLine",
+                 "Received frames of TY-4\n2018-11-05 08:34:56.120\npdu_length = 91\n",
+                 CaptureKind::HexDump},
+        KindCase{"TimeLineWithoutItsEnd", "2018-11-05 08:3", CaptureKind::HexDump},
+        KindCase{"TabBeforeTheTimeIsNoBlank", "\t2018-11-05 08:34:56.120\n", CaptureKind::Kiss},
+        KindCase{"ATimeLineTooFarDown",
+                 "a\nb\nc\nd\ne\nf\ng\nh\n2018-11-05 08:34:56.120\n", CaptureKind::Kiss},
+        KindCase{"AnFendPastTheFirst64KiB",
+                 std::string(kKindWindow, 'x') + "\n\xC0" + kTimeFrame, CaptureKind::Kiss},
+        KindCase{"ALogLineAfter64KiBOfBlank",
+                 std::string(kKindWindow, ' ') + "\npdu_length = 91\n", CaptureKind::Kiss},
+        KindCase{"PartOfTheMarker", "pdu_len", CaptureKind::Kiss},
+        KindCase{"AShortLineIsNoTimeLine", "2018\n", CaptureKind::Kiss},
+        KindCase{"MarkerInCapitals", "PDU_LENGTH = 90\n", CaptureKind::Kiss},
+        KindCase{"OtherText", "hello\n", CaptureKind::Kiss},
+        KindCase{"OnlyBlank", "  \n", CaptureKind::Kiss},
+        KindCase{"Empty", "", CaptureKind::Kiss}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct Decoded {
@@ -161,16 +183,28 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(StreamedCapture, AVeryLongLogLineIsReadAsItsStart) {
-  Store store;
+// A closing line past 1 MiB still closes its frame, streamed or whole.
+TEST(StreamedCapture, AVeryLongLogLineIsReadWhole) {
+  std::string log = ReadAll(kSamples + "/pass-2026-10-15.txt");
+  const std::size_t closing = log.find("****");
+  log.insert(closing, std::string(3 << 20, 'x'));
+  testing::TempDir dir;
+  Store whole;
+  RecordingListener wholeListener;
+  ASSERT_TRUE(ReadHexDumpLog(whole, wholeListener, dir.Write("long.txt", log)).ok());
+
+  Store streamed;
   RecordingListener listener;
-  CaptureStream stream(store, listener, CaptureKind::HexDump, [] {});
-  const std::string line =
-      "2018-11-05 08:34:56" + std::string(CaptureStream::kMaxLogLine, 'x') + "\n";
-  for (int k = 0; k < 3; ++k)
-    stream.Feed(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+  CaptureStream stream(streamed, listener, CaptureKind::Unknown, [] {});
+  for (std::size_t at = 0; at < log.size(); at += 100000)
+    stream.Feed(reinterpret_cast<const std::uint8_t*>(log.data() + at),
+                std::min<std::size_t>(100000, log.size() - at));
   stream.Finish();
-  EXPECT_EQ(store.CurrentRxTime, "2018-11-05 08:34:56");
+  EXPECT_EQ(stream.Kind(), CaptureKind::HexDump);
+  ASSERT_EQ(streamed.TlmCount, whole.TlmCount);
+  EXPECT_GT(streamed.TlmCount, 1);
+  EXPECT_EQ(streamed.Slot(1).RxTime, whole.Slot(1).RxTime);
+  EXPECT_EQ(streamed.Slot(1).Values, whole.Slot(1).Values);
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ using testing::CaptureOf;
 
 struct StartCase {
   const char* name;
-  QStringList arguments;  // after the program's name
+  QByteArrayList arguments;  // after the program's name
   StartOptions::Action action;
-  QStringList files;
+  QByteArrayList files;
 };
 
 std::ostream& operator<<(std::ostream& out, const StartCase& c) {
@@ -43,7 +43,7 @@ std::ostream& operator<<(std::ostream& out, const StartCase& c) {
 class CommandLine : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(CommandLine, IsReadBeforeAnyWindow) {
-  const StartOptions options = ParseStartOptions(QStringList{"orvinel"} + GetParam().arguments);
+  const StartOptions options = ParseStartOptions(QByteArrayList{"orvinel"} + GetParam().arguments);
   EXPECT_EQ(options.action, GetParam().action) << options.text.toStdString();
   EXPECT_EQ(options.files, GetParam().files);
 }
@@ -109,7 +109,8 @@ TEST_F(Desktop, FilesOfTheCommandLineAreOneBatchInTheOrderOfTheOpenCommand) {
   const QString b = Write("b.kss", CaptureOf(3, 10));
   const QString a = Write("A.kss", CaptureOf(2));
   const QString log = Write("c.txt", "pdu_length = 90\n*********************************\n");
-  ASSERT_TRUE(window->OpenFiles({b, dir.Path("missing.kss").c_str(), log, a}));
+  ASSERT_TRUE(window->OpenFiles(
+      {QFile::encodeName(b), dir.Path("missing.kss").c_str(), QFile::encodeName(log), QFile::encodeName(a)}));
   EXPECT_EQ(List3(), (QStringList{a, b, log, dir.Path("missing.kss").c_str()}));
   EXPECT_EQ(store->TlmCount, 6);  // 2 + 3 + the log's one frame
   ASSERT_EQ(messages.shown.size(), 1);
@@ -141,13 +142,13 @@ TEST_F(Desktop, DroppedFilesAreOneBatchAndRefusedWhileOneRuns) {
     QApplication::sendEvent(window.get(), &again);
     refusedDuringBatch = !again.isAccepted();
   });
-  window->OpenFiles({QString::fromStdString(dir.Path("c.kss"))});
+  window->OpenFiles({QByteArray::fromStdString(dir.Path("c.kss"))});
   EXPECT_TRUE(refusedDuringBatch);
 }
 
 TEST_F(Desktop, KeysStepTheRecordsAndChooseChannels) {
   Write("pass.kss", CaptureOf(30));
-  window->OpenFiles({QString::fromStdString(dir.Path("pass.kss"))});
+  window->OpenFiles({QByteArray::fromStdString(dir.Path("pass.kss"))});
   window->activateWindow();
   window->Panel()->Value(2)->setFocus();  // a value box keeps no cursor keys for itself
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
@@ -198,7 +199,7 @@ TEST_F(Desktop, CtrlQExitsAndAltFOpensTheFileMenu) {
 
 TEST_F(Desktop, TheOpenDialogStartsInTheFolderOfTheLastBatchAcrossStarts) {
   Write("pass.kss", CaptureOf(2));
-  window->OpenFiles({QString::fromStdString(dir.Path("pass.kss"))});
+  window->OpenFiles({QByteArray::fromStdString(dir.Path("pass.kss"))});
   // A new start of the program.
   window.reset();
   window = std::make_unique<MainWindow>(*store, Services());

@@ -238,11 +238,14 @@ TEST_F(ExportTest, AnInputThatIsTheTableUnderAnotherNameIsNotReplaced) {
 TEST_F(ExportTest, WithoutARecordOnDisplayNoReportIsWritten) {
   Open({Write("pass.kss", kWorkedCapture)});
   Open({Write("empty.kss", "")});
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].text, "No telemetry frame was found in these files:\n" +
+                                        QString::fromStdString(dir.Path("empty.kss")));
   Trigger("WriteTLMFile");
   EXPECT_FALSE(std::filesystem::exists(dir.Path("empty.tlm")));
-  ASSERT_EQ(messages.shown.size(), 1);
-  EXPECT_EQ(messages.shown[0].caption, "Orvinel");
-  EXPECT_EQ(messages.shown[0].text, "There is no record to write.");
+  ASSERT_EQ(messages.shown.size(), 2);
+  EXPECT_EQ(messages.shown[1].caption, "Orvinel");
+  EXPECT_EQ(messages.shown[1].text, "There is no record to write.");
   EXPECT_EQ(Status(), QString::fromStdString(dir.Path("empty.kss")));
 }
 

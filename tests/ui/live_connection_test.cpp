@@ -332,7 +332,7 @@ TEST_F(LiveWindowTest, OpeningFilesAsksToDisconnectFirst) {
   const QString file = QString::fromStdString(dir.Write("older.kss", testing::CaptureOf(4)));
 
   messages.answer = false;
-  EXPECT_FALSE(window->OpenFiles({file}));
+  EXPECT_FALSE(window->OpenFiles({QFile::encodeName(file)}));
   ASSERT_EQ(messages.asked.size(), 1);
   EXPECT_EQ(messages.asked[0].text,
             "Disconnect from 127.0.0.1:" + QString::number(server.Port()) + "?");
