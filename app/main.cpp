@@ -35,6 +35,14 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // Qt aborts when it finds no display; say what to do instead.
+  if (!orvinel::HasDisplay(argc, argv)) {
+    std::fputs(
+        "orvinel: cannot open a display (DISPLAY is not set); to convert captures without one, "
+        "use orvinel-export\n",
+        stderr);
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvinel"));
   QApplication::setOrganizationName(QStringLiteral("Orvinel"));

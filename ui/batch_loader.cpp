@@ -96,6 +96,7 @@ ReadResult BatchLoader::ReadOne(CaptureKind kind) {
 void BatchLoader::ReadBatch(CaptureKind kind) {
   running_ = true;
   stopRequested_ = false;
+  if (list_.count() > 0) window_.HideStartHint();
   window_.SetOpenCommandsEnabled(false);
   QStringList failures;
   QStringList withoutTelemetry;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace orvinel {
 
@@ -46,7 +47,10 @@ ConnectDialog::ConnectDialog(const LiveTarget& proposed, FileDialog& files, QWid
   auto* form = new QFormLayout(this);
   form->addRow(QStringLiteral("&Host:"), host_);
   form->addRow(QStringLiteral("&Port:"), port_);
-  form->addRow(QStringLiteral("&Record to:"), fileRow);
+  // A row of a layout gets no buddy from the form: its label names the field itself.
+  auto* fileLabel = new QLabel(QStringLiteral("&Record to:"), this);
+  fileLabel->setBuddy(file_);
+  form->addRow(fileLabel, fileRow);
   form->addRow(buttons);
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

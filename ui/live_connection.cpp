@@ -12,7 +12,6 @@ constexpr qint64 kReadPiece = 256 * 1024;
 // Beyond this, the socket stops reading and the server's sending is held back.
 constexpr qint64 kReadBuffer = 1024 * 1024;
 constexpr int kConnectTimeout = 10000;
-constexpr int kRefreshInterval = 100;
 
 }  // namespace
 
@@ -28,8 +27,9 @@ LiveConnection::LiveConnection(Store& store, LoadListener& listener, QObject* pa
   connect(&retry_, &QTimer::timeout, this, &LiveConnection::Connect);
   connect(&connectTimeout_, &QTimer::timeout, this,
           [this] { Lost(QStringLiteral("no answer within %1 s").arg(kConnectTimeout / 1000)); });
+  // The pacer, not the timer, decides: a timer may fire a little early.
   connect(&refresh_, &QTimer::timeout, this, [this] {
-    if (refreshPending_) Refresh();
+    if (refreshPending_) RefreshSoon();
   });
   connect(&socket_, &QTcpSocket::connected, this, &LiveConnection::Connected);
   connect(&socket_, &QTcpSocket::readyRead, this, &LiveConnection::ReadAvailable);
@@ -70,7 +70,7 @@ QString LiveConnection::Start(const LiveTarget& target) {
   capture_ = std::make_unique<LiveCapture>(store_, listener_);
   failureTold_ = false;
   refreshPending_ = false;
-  sinceRefresh_.invalidate();
+  pacer_.Restart();
   lost_ = false;
   Connect();
   return {};
@@ -156,19 +156,19 @@ void LiveConnection::Feed(const char* data, qint64 size) {
 void LiveConnection::RefreshSoon() {
   // Measured here rather than left to the timer alone: while the socket keeps
   // the event loop busy, Qt holds timers back until it is idle.
-  if (!sinceRefresh_.isValid() || sinceRefresh_.elapsed() >= kRefreshInterval) {
+  const std::int64_t wait = pacer_.Wait();
+  if (wait == 0) {
     Refresh();
     return;
   }
   refreshPending_ = true;
-  if (!refresh_.isActive())
-    refresh_.start(kRefreshInterval - static_cast<int>(sinceRefresh_.elapsed()));
+  if (!refresh_.isActive()) refresh_.start(static_cast<int>(wait));
 }
 
 void LiveConnection::Refresh() {
   refreshPending_ = false;
   refresh_.stop();
-  sinceRefresh_.start();
+  pacer_.Refreshed();
   emit FramesArrived();
   emit StatusChanged(FramesText());
 }

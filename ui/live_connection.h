@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -12,6 +11,7 @@
 #include "live_capture.h"
 #include "load_listener.h"
 #include "recording_file.h"
+#include "refresh_pacer.h"
 #include "store.h"
 
 namespace orvinel {
@@ -25,6 +25,8 @@ class LiveConnection : public QObject {
   Q_OBJECT
 
  public:
+  static constexpr int kRefreshInterval = 100;  // milliseconds
+
   LiveConnection(Store& store, LoadListener& listener, QObject* parent = nullptr);
   ~LiveConnection() override;
 
@@ -41,7 +43,8 @@ class LiveConnection : public QObject {
 
   // Shorter times let tests see a retry and a flood.
   void SetRetryInterval(int milliseconds) { retryInterval_ = milliseconds; }
-  void SetRefreshInterval(int milliseconds) { refresh_.setInterval(milliseconds); }
+  // The clock the refreshes are paced by, for tests that set the time.
+  void SetRefreshClock(RefreshPacer::Clock clock) { pacer_.SetClock(std::move(clock)); }
 
  signals:
   void StatusChanged(const QString& text);
@@ -67,7 +70,7 @@ class LiveConnection : public QObject {
   QTimer retry_;
   QTimer connectTimeout_;
   QTimer refresh_;  // the last refresh after a burst
-  QElapsedTimer sinceRefresh_;
+  RefreshPacer pacer_{kRefreshInterval};
   bool connected_ = false;
   bool lost_ = false;  // the connection was up and is not back yet
   bool refreshPending_ = false;

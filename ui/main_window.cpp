@@ -111,6 +111,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   store_.ImagePath =
       QFile::encodeName(DefaultPictureFolder(services_.programFolder, services_.picturesFolder))
           .toStdString();
+  snapshot_->SetDefaultFolder(store_.ImagePath);
   ApplySettings(
       ReadSettingsFile(SettingsFilePath(services_.programFolder, services_.userConfigFolder)));
   picture2_ = new SnapshotSurface(client);
@@ -185,6 +186,15 @@ void MainWindow::BuildControls(const Twips& twips) {
   chart_->SetRowDescriber([this](int row) { return DescribeRecord(row); });
   statistics_ = MakeLabel(frame1_, "ChartStatistics", QString(), twips.Rect(120, 4320, 9600, 255));
   statistics_->setFont(client->font());
+  startHint_ = MakeLabel(frame1_, "ChartHint",
+                         QStringLiteral("Open a capture with File > Open KISS File (Ctrl+O), drop "
+                                        "capture files here, or receive a pass with File > "
+                                        "Connect to KISS Server…"),
+                         twips.Rect(120, 240, 9975, 4080));
+  startHint_->setFont(client->font());
+  startHint_->setAlignment(Qt::AlignCenter);
+  startHint_->setWordWrap(true);
+  startHint_->setAttribute(Qt::WA_TransparentForMouseEvents);  // the chart keeps its hover
 
   // Created after the chart so it stays on top where they overlap.
   check1_ = new QCheckBox(QStringLiteral("B"), frame1_);
@@ -224,6 +234,10 @@ void MainWindow::BuildControls(const Twips& twips) {
 
 MainWindow::~MainWindow() {
   delete about_;
+}
+
+void MainWindow::HideStartHint() {
+  startHint_->hide();
 }
 
 void MainWindow::ApplySettings(const Settings& settings) {

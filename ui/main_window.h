@@ -47,6 +47,9 @@ class MainWindow : public QMainWindow, public LoadListener {
   void ShowHourglass() override;
 
   void InitChannelLabels();
+  // The chart area tells a new user what to do until the first batch or
+  // connection; then it goes for good.
+  void HideStartHint();
   void Option1_Click(int index);
   void Check1_Click();
   void HScroll1_Change();
@@ -73,6 +76,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   SortedList* FileList() const { return list3_; }
   QLabel* RxTimeLabel() const { return label3_; }
   QLabel* StatisticsLine() const { return statistics_; }
+  QLabel* StartHint() const { return startHint_; }
   QCheckBox* BarsCheck() const { return check1_; }
   QPushButton* SnapshotButton() const { return command1_; }
   SnapshotSurface* Surface() const { return picture2_; }
@@ -141,6 +145,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   QGroupBox* frame1_;
   QtChart* chart_;
   QLabel* statistics_;
+  QLabel* startHint_;
   QCheckBox* check1_;
   QPushButton* command1_;
   QLineEdit* status_;

@@ -38,6 +38,7 @@ void MainWindow::MnuConnect_Click() {
     return;
   }
   // The table starts empty, as for an open command; the frame log keeps its lines.
+  HideStartHint();
   InitChannelLabels();
   for (int k = 0; k < kChannelCount; ++k) panel_->SetValueText(k, QString());
   store_.ResetCount();

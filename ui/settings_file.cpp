@@ -1,7 +1,5 @@
 #include "settings_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -47,10 +45,10 @@ QString SettingsFilePath(const QString& programFolder, const QString& userConfig
 }
 
 QString DefaultPictureFolder(const QString& programFolder, const QString& picturesFolder) {
-  // The rights of the user the program runs as (not only of the one who started it).
-  const bool writable =
-      ::faccessat(AT_FDCWD, QFile::encodeName(programFolder).constData(), W_OK, AT_EACCESS) == 0;
-  return (writable ? programFolder : picturesFolder) + u'/';
+  // A conf.ini beside the program makes it a portable copy that keeps its
+  // pictures with it; an installed program never writes into its own folder.
+  const bool portable = QFileInfo::exists(QDir(programFolder).filePath(QStringLiteral("conf.ini")));
+  return (portable ? programFolder : picturesFolder) + u'/';
 }
 
 Settings ReadSettingsFile(const QString& path) {

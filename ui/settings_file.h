@@ -26,8 +26,9 @@ Settings ReadSettingsFile(const QString& path);
 // configuration folder ($XDG_CONFIG_HOME/orvinel, ~/.config/orvinel).
 QString SettingsFilePath(const QString& programFolder, const QString& userConfigFolder);
 
-// The picture folder before conf.ini speaks, ending in "/": the program's
-// folder where the program may write into it, else the user's pictures.
+// The picture folder before conf.ini speaks, ending in "/": the user's
+// pictures folder, or the program's folder when a conf.ini lies beside the
+// program (a portable copy).
 QString DefaultPictureFolder(const QString& programFolder, const QString& picturesFolder);
 
 }  // namespace orvinel

@@ -1,5 +1,9 @@
 #include "snapshot_command.h"
 
+#include <QFileInfo>
+
+#include <QDir>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -51,6 +55,8 @@ void SnapshotCommand::Command1_Click() {
   SnapshotSurface& surface = *window_.Surface();
   surface.CopyFrom(window_.ClientArea());
 
+  // The user's pictures folder may not exist yet on a new account.
+  if (store_.ImagePath == defaultFolder_) QDir().mkpath(QFileInfo(path).absolutePath());
   const WriteOutcome saved = WriteWholeFile(bitmap, ImageBytes(surface.Image(), "bmp"));
   if (saved.ok()) window_.StatusLine()->setText(path + QStringLiteral(" saved"));
   check->show();

@@ -18,6 +18,9 @@ class SnapshotCommand {
  public:
   SnapshotCommand(Store& store, MainWindow& window, Messages& messages, ProcessLauncher& launcher);
   void Command1_Click();
+  // The folder pictures go to when conf.ini names none (the user's pictures
+  // folder): made when it is missing, where a folder the user named is not.
+  void SetDefaultFolder(std::string folder) { defaultFolder_ = std::move(folder); }
 
  private:
   void SavePng(const std::string& bitmap, const QImage& shot);
@@ -26,6 +29,7 @@ class SnapshotCommand {
   MainWindow& window_;
   Messages& messages_;
   ProcessLauncher& launcher_;
+  std::string defaultFolder_;
 };
 
 }  // namespace orvinel

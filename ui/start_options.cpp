@@ -1,6 +1,8 @@
 #include "start_options.h"
 
 #include <QCommandLineParser>
+#include <cstdlib>
+#include <cstring>
 
 #include "program_info.h"
 #include "program_version.h"
@@ -61,6 +63,19 @@ StartOptions ParseStartOptions(const QByteArrayList& arguments) {
     }
   }
   return options;
+}
+
+bool HasDisplay(int argc, char** argv) {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+  for (int k = 1; k < argc; ++k)
+    if (std::strcmp(argv[k], "-platform") == 0 || std::strcmp(argv[k], "--platform") == 0 ||
+        std::strncmp(argv[k], "-platform=", 10) == 0 || std::strncmp(argv[k], "--platform=", 11) == 0)
+      return true;
+  return false;
 }
 
 }  // namespace orvinel

@@ -19,4 +19,8 @@ struct StartOptions {
 // application object, so --help and --version work without a display.
 StartOptions ParseStartOptions(const QByteArrayList& arguments);
 
+// Whether Qt can be given a display: a platform is named (-platform,
+// QT_QPA_PLATFORM), or DISPLAY or WAYLAND_DISPLAY is set.
+bool HasDisplay(int argc, char** argv);
+
 }  // namespace orvinel

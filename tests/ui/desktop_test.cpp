@@ -237,23 +237,47 @@ TEST(Settings, ConfIniBesideTheProgramFirstThenInTheUsersConfigurationFolder) {
   EXPECT_FALSE(window->SnapshotButton()->isHidden());  // the user's file is not read then
 }
 
-TEST(Settings, PicturesGoToThePicturesFolderWhenTheProgramsFolderIsNotWritable) {
+// Root may write into /usr/bin, but an installed program keeps its pictures
+// out of it; only a portable copy (conf.ini beside it) keeps them there.
+TEST(Settings, PicturesGoToTheUsersPicturesFolderUnlessTheProgramIsAPortableCopy) {
   testing::TempDir program;
   testing::TempDir pictures;
   const auto store = std::make_unique<Store>();
   WindowIn(*store, program.Root(), "/nowhere", pictures.Root());
-  EXPECT_EQ(store->ImagePath, program.Root().string() + "/");
-
-  // An installed program: its folder belongs to root and is not writable.
-  ::chmod(program.Root().c_str(), 0555);
-  {
-    const testing::EffectiveUser nobody(testing::kNobody);
-    if (::geteuid() == 0)
-      GTEST_SKIP() << "root could not become nobody here, and root writes anywhere";
-    WindowIn(*store, program.Root(), "/nowhere", pictures.Root());
-  }
-  ::chmod(program.Root().c_str(), 0755);
   EXPECT_EQ(store->ImagePath, pictures.Root().string() + "/");
+
+  program.Write("conf.ini", "SCREENSHOT = yes\n");
+  WindowIn(*store, program.Root(), "/nowhere", pictures.Root());
+  EXPECT_EQ(store->ImagePath, program.Root().string() + "/");
+}
+
+// A new account has no ~/Pictures: the picture goes there all the same, for
+// root and for a user without rights beyond the home folder.
+TEST(Settings, AMissingPicturesFolderIsCreatedForThePicture) {
+  for (const bool asNobody : {false, true}) {
+    testing::TempDir home;
+    testing::TempDir program;
+    const std::string pictures = (home.Root() / "Pictures").string();
+    const std::string capture = home.Write("pass.kss", CaptureOf(3));
+    ::chmod(home.Root().c_str(), 0777);
+    ::chmod(capture.c_str(), 0666);
+    const auto store = std::make_unique<Store>();
+    {
+      const testing::EffectiveUser nobody(asNobody ? testing::kNobody : ::geteuid());
+      if (asNobody && ::geteuid() == 0) GTEST_SKIP() << "root could not become nobody here";
+      testing::RecordingMessages messages;
+      testing::RecordingLauncher launcher;
+      MainWindow window(*store, PlatformServices{nullptr, &messages, &launcher,
+                                                 QString::fromStdString(program.Root()),
+                                                 "/nowhere", QString::fromStdString(pictures),
+                                                 {}});
+      ASSERT_TRUE(window.OpenFiles({QByteArray::fromStdString(capture)}));
+      window.SnapshotButton()->click();
+      EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown[0].text.toStdString();
+    }
+    EXPECT_TRUE(std::filesystem::exists(pictures + "/pass.bmp")) << "as nobody: " << asNobody;
+    EXPECT_TRUE(std::filesystem::is_empty(program.Root()));
+  }
 }
 
 }  // namespace

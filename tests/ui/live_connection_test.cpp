@@ -371,27 +371,35 @@ TEST_F(LiveWindowTest, BeyondAFullTableFramesAreLoggedAndRecordedAndToldOnce) {
   EXPECT_EQ(ReadBack(Capture()).log, Shown().log);
 }
 
+// The pacing runs on a clock the test sets, so a busy machine cannot change
+// what is seen; the real-time behaviour is measured in bench/.
 TEST_F(LiveWindowTest, TheRefreshComesAtMostTenTimesASecondAndAfterTheLastFrame) {
+  std::int64_t now = 0;
+  window->Live()->SetRefreshClock([&now] { return now; });
   KissServer server;
   ConnectTo(server);
-  QElapsedTimer clock;
-  int refreshes = 0;
-  qint64 lastRefresh = -1000;
-  qint64 closest = 1000;
-  QObject::connect(window->Live(), &LiveConnection::FramesArrived, [&] {
-    ++refreshes;
-    closest = std::min(closest, clock.elapsed() - lastRefresh);
-    lastRefresh = clock.elapsed();
-  });
-  clock.start();
-  // 600 frames over about 0.6 s.
-  server.Send(ServerStream(1, 600), 2 * Beacon(1).size(), std::chrono::microseconds(2000));
-  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 600; }));
-  ASSERT_TRUE(WaitFor([&] { return Counter() == "#600 / 600"; }));
-  const qint64 elapsed = clock.elapsed();
-  EXPECT_LE(refreshes, elapsed / 100 + 2) << elapsed << " ms";
-  EXPECT_GE(refreshes, 2);
-  EXPECT_GE(closest, 95);
+  std::vector<std::int64_t> refreshes;
+  QObject::connect(window->Live(), &LiveConnection::FramesArrived,
+                   [&] { refreshes.push_back(now); });
+  const auto frames = [&](int first, int count) {
+    server.Send(ServerStream(first, count));
+    ASSERT_TRUE(WaitFor([&] { return store->TlmCount == first + count - 1; }));
+  };
+  frames(1, 1);  // the first frames show at once
+  EXPECT_EQ(refreshes, std::vector<std::int64_t>{0});
+  now = 40;
+  frames(2, 5);
+  now = 99;
+  frames(7, 5);
+  QTest::qWait(3 * LiveConnection::kRefreshInterval);  // the timer comes and finds it early
+  EXPECT_EQ(refreshes, std::vector<std::int64_t>{0});
+  now = 100;  // the held frames show once the interval is over, without another frame
+  ASSERT_TRUE(WaitFor([&] { return refreshes.size() == 2; }));
+  EXPECT_EQ(refreshes.back(), 100);
+  now = 250;
+  frames(12, 3);
+  EXPECT_EQ(refreshes, (std::vector<std::int64_t>{0, 100, 250}));
+  ASSERT_TRUE(WaitFor([&] { return Counter() == "#14 / 14"; }));
 }
 
 TEST_F(LiveWindowTest, BadBytesFromTheServerAreSkippedAndCounted) {
