@@ -55,9 +55,8 @@ char UserDecimalSeparator() {
 void SortForReading(std::vector<InputFile>& files) {
   std::vector<std::pair<std::string, InputFile>> keyed;
   for (InputFile& file : files) keyed.emplace_back(OrderForm(file.path), std::move(file));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    return FileOrderBefore(a.first, b.first);
-  });
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return FileOrderBefore(a.first, b.first); });
   for (std::size_t k = 0; k < files.size(); ++k) files[k] = std::move(keyed[k].second);
 }
 
@@ -79,23 +78,25 @@ int Convert(Options options) {
   if (!output.Begin()) {
     ReportFailure(output.Name(), output.Failure());
     if (output.InPlaceRefused())
-      std::fputs("orvinel-export: --in-place rewrites it in place, but an interrupted or failed "
-                 "run then leaves it damaged\n",
-                 stderr);
+      std::fputs(
+          "orvinel-export: --in-place rewrites it in place, but an interrupted or failed "
+          "run then leaves it damaged\n",
+          stderr);
     return 1;
   }
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO));
   Conversion conversion(options, output, progress, stopRequested);
   const ConversionSummary summary = conversion.Run();
+  const bool inPlace = output.InPlace();
   if (summary.interrupted) {
     output.Abandon();
     std::fprintf(stderr, "orvinel-export: interrupted; %s\n",
-                 output.InPlace() ? kMayBeDamaged : "no output was kept");
+                 inPlace ? kMayBeDamaged : "no output was kept");
     return 130;
   }
   if (summary.outputFailed || !output.Finish()) {
     ReportFailure(output.Name(), output.Failure());
-    if (output.InPlace()) std::fprintf(stderr, "orvinel-export: %s\n", kMayBeDamaged);
+    if (inPlace) std::fprintf(stderr, "orvinel-export: %s\n", kMayBeDamaged);
     output.Abandon();
     return 1;
   }

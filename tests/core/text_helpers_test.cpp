@@ -45,6 +45,22 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"&H", 0}, NumberCase{"&Q1", 0}, NumberCase{"1e-400", 0},
                       NumberCase{"0.000e999999999999999999", 0}, NumberCase{"12\r34", 12}));
 
+// Digits past 2^53 are rounded once, to nearest and ties to even, as the
+// exact value would be; adding them one by one lost the last digit.
+TEST(LeadingNumber, ReadsLargeHexAndOctalNumbersWithOneRounding) {
+  const std::pair<const char*, double> cases[] = {
+      {"&H10344302E8899E0", 72976992697883104.0},
+      {"&H23D62256758A7D43B5", 6.610660329159937e+20},
+      {"&H31ECC5F4D1FE09F0AF438D2", 9.65687924813074e+26},
+      {"&O73534410337740733161357", 5.5045726491895536e+20},
+      {"&H20000000000001", 9007199254740992.0},  // a tie goes to the even neighbour
+      {"&H20000000000003", 9007199254740996.0},
+      {"&H20000000000001000001", 1.5111572745182868e+23},  // beyond the tie: up
+      {"&H0000000000000000000000001F", 31.0},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(LeadingNumber(text), value) << text;
+}
+
 TEST(LeadingNumber, GivesNothingBeyondTheRangeOfADouble) {
   EXPECT_FALSE(LeadingNumber("1e400").has_value());
   EXPECT_FALSE(LeadingNumber("-1E99999999999999999999").has_value());
