@@ -186,11 +186,12 @@ void MainWindow::BuildControls(const Twips& twips) {
   chart_->SetRowDescriber([this](int row) { return DescribeRecord(row); });
   statistics_ = MakeLabel(frame1_, "ChartStatistics", QString(), twips.Rect(120, 4320, 9600, 255));
   statistics_->setFont(client->font());
-  startHint_ = MakeLabel(frame1_, "ChartHint",
-                         QStringLiteral("Open a capture with File > Open KISS File (Ctrl+O), drop "
-                                        "capture files here, or receive a pass with File > "
-                                        "Connect to KISS Server…"),
-                         twips.Rect(120, 240, 9975, 4080));
+  // Not a caption: it wraps within the chart instead of growing to its text.
+  startHint_ = new QLabel(QStringLiteral("Open a capture with File > Open KISS File (Ctrl+O), drop "
+                                         "capture files here, or receive a pass with File > "
+                                         "Connect to KISS Server…"),
+                          frame1_);
+  startHint_->setObjectName(QStringLiteral("ChartHint"));
   startHint_->setFont(client->font());
   startHint_->setAlignment(Qt::AlignCenter);
   startHint_->setWordWrap(true);
@@ -278,6 +279,9 @@ void MainWindow::showEvent(QShowEvent* event) {
   // The border is fixed, so the surface is fitted once, when first shown.
   QMainWindow::showEvent(event);
   picture2_->FitTo(centralWidget()->size());
+  // The chart may have grown with the window; the hint stays in its middle.
+  const int margin = chart_->width() / 8;
+  startHint_->setGeometry(chart_->geometry().adjusted(margin, 0, -margin, 0));
 }
 
 void MainWindow::MenuFileExit_Click() {

@@ -34,6 +34,18 @@ TEST(OutputFile, ReplacesTheOlderFileKeepingItsRightsAndLeavesNothingElse) {
   EXPECT_EQ(EntriesIn(dir.Root()), 1u);
 }
 
+// The window's saves and the tool write through here: a name as long as the
+// file system takes has room, since the temporary file has no name or a short one.
+TEST(OutputFile, ANameOfTheFullLengthIsWrittenAndNothingElseIsLeft) {
+  TempDir dir;
+  const std::string path = dir.Path(std::string(251, 'n') + ".csv");
+  ASSERT_TRUE(WriteWholeFile(path, "older").ok());
+  const WriteOutcome outcome = WriteWholeFile(path, "newer");
+  EXPECT_TRUE(outcome.ok()) << outcome.failure;
+  EXPECT_EQ(ReadAll(path), "newer");
+  EXPECT_EQ(EntriesIn(dir.Root()), 1u);
+}
+
 TEST(OutputFile, AMissingFolderFailsWithAReasonAndCreatesNothing) {
   TempDir dir;
   const WriteOutcome outcome = WriteWholeFile(dir.Path("missing/pass.csv"), "x");
