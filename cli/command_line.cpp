@@ -42,7 +42,8 @@ CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven, bool
   }
   if (!options.files.empty()) return UsageError("--connect reads no input files");
   if (options.live->record.empty()) return UsageError("--connect needs --record FILE");
-  if (options.sort || kindGiven) return UsageError("--sort, --kiss and --hexdump apply to input files");
+  if (options.sort || kindGiven)
+    return UsageError("--sort, --kiss and --hexdump apply to input files");
   line.action = CommandLine::Action::Connect;
   return line;
 }

@@ -22,16 +22,14 @@ struct LiveOptions {
 struct InputFile {
   std::string path;
   CaptureKind kind = CaptureKind::Unknown;  // taken from the file's content
-  bool operator==(const InputFile& other) const {
-    return path == other.path && kind == other.kind;
-  }
+  bool operator==(const InputFile& other) const { return path == other.path && kind == other.kind; }
 };
 
 struct Options {
   std::vector<InputFile> files;
   std::optional<LiveOptions> live;
   bool sort = false;
-  std::string output;                       // empty or "-": standard output
+  std::string output;    // empty or "-": standard output
   bool inPlace = false;  // an older output whose folder takes no new file is rewritten
   OutputFormat format = OutputFormat::Csv;
   bool extended = false;

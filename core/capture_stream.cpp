@@ -1,6 +1,5 @@
 #include "capture_stream.h"
 
-
 #include "frame_decoders.h"
 #include "hex_dump_reader.h"
 #include "kiss_reader.h"

@@ -52,10 +52,9 @@ bool FileOrderBefore(std::string_view first, std::string_view second) {
   const std::u16string a = Utf16(first);
   const std::u16string b = Utf16(second);
   UErrorCode error = U_ZERO_ERROR;
-  const int32_t folded =
-      u_strCaseCompare(a.data(), static_cast<int32_t>(a.size()), b.data(),
-                       static_cast<int32_t>(b.size()),
-                       U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &error);
+  const int32_t folded = u_strCaseCompare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                          static_cast<int32_t>(b.size()),
+                                          U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &error);
   if (U_SUCCESS(error) && folded != 0) return folded < 0;
   // Valid UTF-8 in byte order is in code point order.
   return first < second;

@@ -7,13 +7,13 @@ namespace orvinel {
 
 ReadResult DecodeKissCapture(std::string_view bytes, Store& store, LoadListener& listener) {
   ReadResult result;
-  result.oversizeFrames = CutKissFrames(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                        bytes.size(), store, [&] {
-                                          if (store.FrameBuf[1] == kTimestampCommand)
-                                            DecodeTimestampFrame(store);
-                                          else
-                                            DecodeTelemetryFrame(store, listener);
-                                        });
+  result.oversizeFrames =
+      CutKissFrames(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), store, [&] {
+        if (store.FrameBuf[1] == kTimestampCommand)
+          DecodeTimestampFrame(store);
+        else
+          DecodeTelemetryFrame(store, listener);
+      });
   listener.LoadFinished();
   return result;
 }

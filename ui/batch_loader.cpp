@@ -1,8 +1,8 @@
 #include "batch_loader.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <exception>
 #include <new>
@@ -79,7 +79,8 @@ void BatchLoader::FillList(const QString& fileName) {
   // The folder, then each name after one NUL; a folder that ends in "/"
   // still gets one, as the classic dialog's callers did.
   const QStringList pieces = fileName.split(QChar(u'\0'));
-  for (qsizetype k = 1; k < pieces.size(); ++k) list_.AddSorted(QFile::encodeName(pieces[0] + u'/' + pieces[k]));
+  for (qsizetype k = 1; k < pieces.size(); ++k)
+    list_.AddSorted(QFile::encodeName(pieces[0] + u'/' + pieces[k]));
 }
 
 ReadResult BatchLoader::ReadOne(CaptureKind kind) {

@@ -1,6 +1,5 @@
 #include "settings_file.h"
 
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,10 @@
 #include "snapshot_command.h"
 
-#include <QFileInfo>
-
-#include <QDir>
-
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include "colors.h"

@@ -29,7 +29,8 @@ QByteArray SortedList::Path(int k) const {
 void SortedList::AddSorted(const QByteArray& path) {
   const QByteArray order = QByteArray::fromStdString(OrderForm(View(path)));
   int row = count();
-  while (row > 0 && FileOrderBefore(View(order), View(item(row - 1)->data(kOrderRole).toByteArray())))
+  while (row > 0 &&
+         FileOrderBefore(View(order), View(item(row - 1)->data(kOrderRole).toByteArray())))
     --row;
   auto* entry = new QListWidgetItem(QFile::decodeName(path));
   entry->setData(kPathRole, path);

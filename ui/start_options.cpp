@@ -73,7 +73,8 @@ bool HasDisplay(int argc, char** argv) {
   if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
   for (int k = 1; k < argc; ++k)
     if (std::strcmp(argv[k], "-platform") == 0 || std::strcmp(argv[k], "--platform") == 0 ||
-        std::strncmp(argv[k], "-platform=", 10) == 0 || std::strncmp(argv[k], "--platform=", 11) == 0)
+        std::strncmp(argv[k], "-platform=", 10) == 0 ||
+        std::strncmp(argv[k], "--platform=", 11) == 0)
       return true;
   return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QByteArrayList>
+#include <QString>
 #include <QStringList>
 
 namespace orvinel {
@@ -12,7 +12,7 @@ struct StartOptions {
   enum class Action { Start, Help, Version, Error };
   Action action = Action::Start;
   QByteArrayList files;  // read as one batch at start, as the system's bytes
-  QString text;       // the help, the version or the error
+  QString text;          // the help, the version or the error
 };
 
 // Reads the arguments (argv's bytes), the program's name first. It needs no

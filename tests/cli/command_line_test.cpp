@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "--decimal", ",", "-q", "b", "a"},
                  Action::Convert,
                  [](const Options& o) {
-                   EXPECT_EQ(o.files, (std::vector<InputFile>{{"b", CaptureKind::Kiss}, {"a", CaptureKind::Kiss}}));
+                   EXPECT_EQ(o.files, (std::vector<InputFile>{{"b", CaptureKind::Kiss},
+                                                              {"a", CaptureKind::Kiss}}));
                    EXPECT_EQ(o.output, "out.csv");
                    EXPECT_EQ(o.format, OutputFormat::JsonLines);
                    EXPECT_EQ(o.decimal, ',');

@@ -49,7 +49,9 @@ TEST_P(CaptureKindTest, IsTakenFromTheFirstBytesByOneRule) {
   }
 }
 
-const std::string kTimeFrame = testing::Kiss("\x09" "2018-11-05 08:34:56");
+const std::string kTimeFrame = testing::Kiss(
+    "\x09"
+    "2018-11-05 08:34:56");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CaptureKindTest,
@@ -67,18 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
                  CaptureKind::HexDump},
         KindCase{"TimeLineWithoutItsEnd", "2018-11-05 08:3", CaptureKind::HexDump},
         KindCase{"TabBeforeTheTimeIsNoBlank", "\t2018-11-05 08:34:56.120\n", CaptureKind::Kiss},
-        KindCase{"ATimeLineTooFarDown",
-                 "a\nb\nc\nd\ne\nf\ng\nh\n2018-11-05 08:34:56.120\n", CaptureKind::Kiss},
-        KindCase{"AnFendPastTheFirst64KiB",
-                 std::string(kKindWindow, 'x') + "\n\xC0" + kTimeFrame, CaptureKind::Kiss},
-        KindCase{"ALogLineAfter64KiBOfBlank",
-                 std::string(kKindWindow, ' ') + "\npdu_length = 91\n", CaptureKind::Kiss},
+        KindCase{"ATimeLineTooFarDown", "a\nb\nc\nd\ne\nf\ng\nh\n2018-11-05 08:34:56.120\n",
+                 CaptureKind::Kiss},
+        KindCase{"AnFendPastTheFirst64KiB", std::string(kKindWindow, 'x') + "\n\xC0" + kTimeFrame,
+                 CaptureKind::Kiss},
+        KindCase{"ALogLineAfter64KiBOfBlank", std::string(kKindWindow, ' ') + "\npdu_length = 91\n",
+                 CaptureKind::Kiss},
         KindCase{"PartOfTheMarker", "pdu_len", CaptureKind::Kiss},
         KindCase{"AShortLineIsNoTimeLine", "2018\n", CaptureKind::Kiss},
         KindCase{"MarkerInCapitals", "PDU_LENGTH = 90\n", CaptureKind::Kiss},
         KindCase{"OtherText", "hello\n", CaptureKind::Kiss},
-        KindCase{"OnlyBlank", "  \n", CaptureKind::Kiss},
-        KindCase{"Empty", "", CaptureKind::Kiss}),
+        KindCase{"OnlyBlank", "  \n", CaptureKind::Kiss}, KindCase{"Empty", "", CaptureKind::Kiss}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct Decoded {

@@ -109,8 +109,8 @@ TEST_F(Desktop, FilesOfTheCommandLineAreOneBatchInTheOrderOfTheOpenCommand) {
   const QString b = Write("b.kss", CaptureOf(3, 10));
   const QString a = Write("A.kss", CaptureOf(2));
   const QString log = Write("c.txt", "pdu_length = 90\n*********************************\n");
-  ASSERT_TRUE(window->OpenFiles(
-      {QFile::encodeName(b), dir.Path("missing.kss").c_str(), QFile::encodeName(log), QFile::encodeName(a)}));
+  ASSERT_TRUE(window->OpenFiles({QFile::encodeName(b), dir.Path("missing.kss").c_str(),
+                                 QFile::encodeName(log), QFile::encodeName(a)}));
   EXPECT_EQ(List3(), (QStringList{a, b, log, dir.Path("missing.kss").c_str()}));
   EXPECT_EQ(store->TlmCount, 6);  // 2 + 3 + the log's one frame
   ASSERT_EQ(messages.shown.size(), 1);
@@ -267,9 +267,12 @@ TEST(Settings, AMissingPicturesFolderIsCreatedForThePicture) {
       if (asNobody && ::geteuid() == 0) GTEST_SKIP() << "root could not become nobody here";
       testing::RecordingMessages messages;
       testing::RecordingLauncher launcher;
-      MainWindow window(*store, PlatformServices{nullptr, &messages, &launcher,
+      MainWindow window(*store, PlatformServices{nullptr,
+                                                 &messages,
+                                                 &launcher,
                                                  QString::fromStdString(program.Root()),
-                                                 "/nowhere", QString::fromStdString(pictures),
+                                                 "/nowhere",
+                                                 QString::fromStdString(pictures),
                                                  {}});
       ASSERT_TRUE(window.OpenFiles({QByteArray::fromStdString(capture)}));
       window.SnapshotButton()->click();
