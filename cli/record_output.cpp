@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "channel_table.h"
+#include "channel_schema.h"
 #include "json_record.h"
 #include "table_export.h"
 
@@ -52,12 +52,12 @@ bool RecordOutput::Begin() {
   }
   if (options_.format == OutputFormat::Csv) {
     PerChannel<std::string> captions;
-    for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(ChannelTable[i].Caption);
+    for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(Channel(i).caption);
     buffer_ = TableHeader(captions);
     if (options_.extended) {
       // The two further columns, ";" after each like every other column.
       buffer_.resize(buffer_.size() - 2);
-      buffer_ += std::string(ChannelTable[0].Caption) + ";file;\r\n";
+      buffer_ += std::string(Channel(0).caption) + ";file;\r\n";
     }
   }
   return true;

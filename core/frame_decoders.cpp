@@ -110,16 +110,17 @@ void DecodeTelemetryFrame(Store& store, LoadListener& listener) {
   char first[kMaxTelemetryFrame];
   char second[kMaxTelemetryFrame];
   if (fieldCount > 0) AssignReplaced(slot.SatId, fields[0], "TY-7", "TY-4");
-  if (fieldCount > 1) StoreNumber(slot.Value(1), RemoveAll(fields[1], "UTC ", first));
-  if (fieldCount > 2) StoreNumber(slot.Value(2), RemoveAll(fields[2], "UP ", first));
-  if (fieldCount > 3) StoreNumber(slot.Value(3), RemoveAll(fields[3], "V", first));
-  if (fieldCount > 4) StoreNumber(slot.Value(4), RemoveAll(fields[4], "A", first), 1000);
-  if (fieldCount > 5) StoreNumber(slot.Value(5), RemoveAll(fields[5], "A", first), 1000);
-  if (fieldCount > 6)
-    StoreNumber(slot.Value(6), RemoveAll(RemoveAll(fields[6], "OBC ", first), "C", second));
-  if (fieldCount > 7)
-    StoreNumber(slot.Value(7), RemoveAll(RemoveAll(fields[7], "C", first), "EPS ", second));
-  if (fieldCount > 8) StoreNumber(slot.Value(8), fields[8]);
+  for (int k = 1; k < fieldCount; ++k) {
+    // Each removal reads the last one's result and writes to the other buffer.
+    std::string_view field = fields[k];
+    bool intoSecond = false;
+    for (const std::string_view removal : Channel(k).removals)
+      if (!removal.empty()) {
+        field = RemoveAll(field, removal, intoSecond ? second : first);
+        intoSecond = !intoSecond;
+      }
+    StoreNumber(slot.Value(k), field, Channel(k).scale);
+  }
 }
 
 }  // namespace orvinel

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "channel_schema.h"
+
 namespace orvinel {
 
 // A std::array indexed with the signed numbers the program counts in
@@ -20,7 +22,6 @@ struct NumberedArray : std::array<T, N> {
 
 inline constexpr int kTableSlots = 1000;
 inline constexpr int kFrameBufSize = 513;  // indexes 0 to 512
-inline constexpr int kChannelCount = 9;    // channel 0 (Sat ID) and channels 1 to 8
 
 // One T per channel, indexed by the channel number.
 template <typename T>
@@ -31,7 +32,7 @@ using PerChannel = NumberedArray<T, static_cast<std::size_t>(kChannelCount)>;
 struct TlmRecord {
   std::string RxTime;
   std::string SatId;
-  std::array<double, 8> Values{};  // Value(1) to Value(8)
+  std::array<double, kChannelCount - 1> Values{};  // Value(1) to Value(kChannelCount - 1)
 
   double& Value(int k) { return Values[static_cast<std::size_t>(k - 1)]; }
   double Value(int k) const { return Values[static_cast<std::size_t>(k - 1)]; }

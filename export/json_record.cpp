@@ -7,10 +7,6 @@
 namespace orvinel {
 namespace {
 
-constexpr std::array<std::string_view, 8> kValueKeys = {
-    "obc_time",     "uptime",   "battery_volt", "solar_curr",
-    "battery_curr", "obc_temp", "eps_temp",     "running_mode"};
-
 constexpr char kHex[] = "0123456789abcdef";
 
 // Appends one character below 128 as JSON wants it inside a string.
@@ -127,11 +123,13 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_vie
   AppendFileName(out, file);
   out += ",\"rx_time\":";
   AppendLatin1String(out, record.RxTime);
-  out += ",\"sat_id\":";
+  out += ",\"";
+  out += Channel(0).jsonKey;
+  out += "\":";
   AppendLatin1String(out, record.SatId);
-  for (int k = 1; k <= 8; ++k) {
+  for (int k = 1; k < kChannelCount; ++k) {
     out += ",\"";
-    out += kValueKeys[static_cast<std::size_t>(k - 1)];
+    out += Channel(k).jsonKey;
     out += "\":";
     out += NumberText(record.Value(k), '.');
   }

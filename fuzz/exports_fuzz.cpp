@@ -7,7 +7,7 @@
 #include <string>
 
 #include "capture_stream.h"
-#include "channel_table.h"
+#include "channel_schema.h"
 #include "load_listener.h"
 #include "record_report.h"
 #include "table_export.h"
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   orvinel::PerChannel<std::string> captions;
   for (int i = 0; i < orvinel::kChannelCount; ++i)
-    captions[i] = std::string(orvinel::ChannelTable[i].Caption);
+    captions[i] = std::string(orvinel::Channel(i).caption);
   const char separator = size > 0 && data[0] % 2 ? ',' : '.';
   CheckTable(orvinel::TableExport(store, captions, separator), store.TlmCount);
 
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   panel.values[0] = record.SatId;
   for (int i = 0; i < orvinel::kChannelCount; ++i) {
     panel.captions[i] = captions[i];
-    panel.units[i] = std::string(orvinel::ChannelTable[i].Unit);
+    panel.units[i] = std::string(orvinel::Channel(i).unit);
     if (i > 0) panel.values[i] = orvinel::NumberText(record.Value(i), separator);
   }
   const std::string report = orvinel::RecordReport(panel);

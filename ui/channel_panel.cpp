@@ -9,23 +9,18 @@
 namespace orvinel {
 namespace {
 
-// Where channel k sits: row 0 runs left to right, rows 1 and 2 right to left.
+// Where channel k sits, three to a row: row 0 runs left to right, the rows
+// after it right to left.
 struct Cell {
   int row;
   int column;
 };
-constexpr PerChannel<Cell> kCells = {{{
-    {0, 0},
-    {0, 1},
-    {0, 2},  // Sat ID, OBC Time, Uptime
-    {1, 2},
-    {1, 1},
-    {1, 0},  // Battery Volt, Solar Curr, Battery Curr
-    {2, 2},
-    {2, 1},
-    {2, 0},  // OBC Temp, EPS Temp, runnig Mode
-}}};
-constexpr int kRowTops[] = {2160, 2400, 2640};
+constexpr Cell CellOf(int k) {
+  const int row = k / 3;
+  return {row, row == 0 ? k % 3 : 2 - k % 3};
+}
+constexpr int kFirstRowTop = 2160;
+constexpr int kRowTwips = 240;
 constexpr int kBoxTwips = 735;
 constexpr int kUnitGapTwips = 30;
 constexpr int kRightMarginTwips = 210;  // the grid's last unit ends 210 twips before the edge
@@ -42,8 +37,8 @@ void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 
 ChannelPanel::ChannelPanel(const Twips& twips, QWidget* parent) : QWidget(parent), twips_(twips) {
   for (int k = 0; k < kChannelCount; ++k) {
-    const Cell cell = kCells[k];
-    const int top = kRowTops[cell.row] - kTopTwips;
+    const Cell cell = CellOf(k);
+    const int top = kFirstRowTop + kRowTwips * cell.row - kTopTwips;
 
     auto* option = new QRadioButton(QStringLiteral("Option1"), this);
     option->setObjectName(QStringLiteral("Option1(%1)").arg(k));
@@ -81,7 +76,7 @@ void ChannelPanel::FitValues(const QStringList& longest) {
     const int unitLeft = std::max(twips_(kUnitLefts[column]) + shift,
                                   twips_(kBoxLefts[column]) + shift + boxWidth + gap);
     for (int k = 0; k < kChannelCount; ++k) {
-      if (kCells[k].column != column) continue;
+      if (CellOf(k).column != column) continue;
       options_[k]->move(twips_(kButtonLefts[column]) + shift, options_[k]->y());
       values_[k]->setGeometry(twips_(kBoxLefts[column]) + shift, values_[k]->y(), boxWidth,
                               values_[k]->height());

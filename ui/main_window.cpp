@@ -14,8 +14,8 @@
 #include <cmath>
 
 #include "artwork.h"
+#include "channel_schema.h"
 #include "channel_statistics.h"
-#include "channel_table.h"
 #include "chart.h"
 #include "colors.h"
 #include "fonts.h"
@@ -307,9 +307,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::InitChannelLabels() {
-  for (int i = 0; i < kChannelCount; ++i)
-    panel_->Option(i)->setText(Latin1(ChannelTable[i].Caption));
-  for (int i = 1; i < kChannelCount; ++i) panel_->Unit(i)->setText(Latin1(ChannelTable[i].Unit));
+  for (int i = 0; i < kChannelCount; ++i) panel_->Option(i)->setText(Latin1(Channel(i).caption));
+  for (int i = 1; i < kChannelCount; ++i) panel_->Unit(i)->setText(Latin1(Channel(i).unit));
 }
 
 void MainWindow::Option1_Click(int index) {

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "channel_table.h"
+#include "channel_schema.h"
 #include "connect_dialog.h"
 #include "main_window.h"
 #include "user_settings.h"

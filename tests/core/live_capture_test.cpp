@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -160,9 +161,13 @@ TEST(LiveCapture, TheTimeOfArrivalIsUtc) {
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return std::string(text);
   };
-  const std::time_t before = std::time(nullptr);
+  // The same clock as the one read: time() is coarser and may lag a second.
+  const auto seconds = [] {
+    return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  };
+  const std::time_t before = seconds();
   const std::string now = CurrentUtcText();
-  const std::time_t after = std::time(nullptr);
+  const std::time_t after = seconds();
   EXPECT_TRUE(now == utcText(before) || now == utcText(after)) << now;
 }
 

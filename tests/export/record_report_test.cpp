@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channel_table.h"
+#include "channel_schema.h"
 
 namespace orvinel {
 namespace {
@@ -10,8 +10,8 @@ namespace {
 PanelTexts Panel() {
   PanelTexts panel;
   for (int i = 0; i < kChannelCount; ++i) {
-    panel.captions[i] = std::string(ChannelTable[i].Caption);
-    panel.units[i] = std::string(ChannelTable[i].Unit);
+    panel.captions[i] = std::string(Channel(i).caption);
+    panel.units[i] = std::string(Channel(i).unit);
   }
   return panel;
 }

@@ -4,14 +4,14 @@
 
 #include <ostream>
 
-#include "channel_table.h"
+#include "channel_schema.h"
 
 namespace orvinel {
 namespace {
 
 PerChannel<std::string> Captions() {
   PerChannel<std::string> captions;
-  for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(ChannelTable[i].Caption);
+  for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(Channel(i).caption);
   return captions;
 }
 
