@@ -11,7 +11,6 @@
 
 #include "capture_gen.h"
 #include "file_dialog.h"
-#include "kiss_reader.h"
 #include "main_window.h"
 #include "messages.h"
 

@@ -1,4 +1,4 @@
-// DecodeTelemetryFrame against a straightforward strtod-based decoder of the same frames.
+// The telemetry frame decoder against a straightforward strtod-based decoder of the same frames.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "capture_gen.h"
-#include "frame_decoders.h"
+#include "frame_decoder.h"
+#include "record_sink.h"
 
 namespace orvinel::bench {
 namespace {
@@ -38,13 +39,13 @@ std::string Strip(std::string field, const char* what) {
 }
 
 // The baseline: the obvious code with std::string pieces and strtod.
-void StrtodDecode(const Store& in, Store& out, std::string& log) {
-  if (in.FrameLen < 90 || in.FrameLen > 99) return;
-  const std::string text(reinterpret_cast<const char*>(in.FrameBuf.data()) + 10,
-                         static_cast<std::size_t>(in.FrameLen - 13));
-  log += out.CurrentRxTime + ": " + text + "\r\n";
+void StrtodDecode(const std::string& frame, const std::string& rxTime, Store& out,
+                  std::string& log) {
+  if (frame.size() < 90 || frame.size() > 99) return;
+  const std::string text = frame.substr(9, frame.size() - 13);
+  log += rxTime + ": " + text + "\r\n";
   TlmRecord& slot = out.Slot(++out.TlmCount);
-  slot.RxTime = out.CurrentRxTime;
+  slot.RxTime = rxTime;
   std::vector<std::string> fields;
   std::size_t start = 0;
   for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
@@ -61,36 +62,39 @@ void StrtodDecode(const Store& in, Store& out, std::string& log) {
   slot.Value(8) = std::strtod(fields[8].c_str(), nullptr);
 }
 
+constexpr char kRxTime[] = "2026-10-14 08:31:00";
+
 template <typename Decode>
 void RunDecoder(benchmark::State& state, Decode&& decode) {
   const std::vector<std::string> frames = Frames();
   static Store store;
-  store.CurrentRxTime = "2026-10-14 08:31:00";
   std::size_t next = 0;
   for (auto _ : state) {
     const std::string& frame = frames[next++ % frames.size()];
-    std::memcpy(store.FrameBuf.data() + 1, frame.data(), frame.size());
-    store.FrameLen = static_cast<std::int16_t>(frame.size());
     if (store.TlmCount == kTableSlots) store.TlmCount = 0;
-    decode(store);
+    decode(store, frame);
   }
   state.SetItemsProcessed(state.iterations());
 }
 
 void BM_StrtodDecoderBaseline(benchmark::State& state) {
   std::string log;
-  RunDecoder(state, [&](Store& store) {
+  RunDecoder(state, [&](Store& store, const std::string& frame) {
     if (store.TlmCount == 0) log.clear();
-    StrtodDecode(store, store, log);
+    StrtodDecode(frame, kRxTime, store, log);
   });
 }
 BENCHMARK(BM_StrtodDecoderBaseline);
 
 void BM_DecodeTelemetryFrame(benchmark::State& state) {
   StringLog listener;
-  RunDecoder(state, [&](Store& store) {
+  RunDecoder(state, [&](Store& store, const std::string& frame) {
+    static TableSink table(store);
+    static FrameDecoder decoder(table, listener);
+    decoder.SetRxTime(kRxTime);
     if (store.TlmCount == 0) listener.log.clear();
-    DecodeTelemetryFrame(store, listener);
+    decoder.TakeTelemetryFrame(
+        {reinterpret_cast<const std::uint8_t*>(frame.data()), static_cast<int>(frame.size())});
   });
 }
 BENCHMARK(BM_DecodeTelemetryFrame);

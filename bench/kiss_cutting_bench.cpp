@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "capture_gen.h"
-#include "kiss_reader.h"
+#include "kiss_deframer.h"
 
 namespace orvinel::bench {
 namespace {
@@ -35,15 +35,18 @@ void BM_MemchrSplitBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_MemchrSplitBaseline)->Unit(benchmark::kMillisecond);
 
+// Each frame's first byte is read, as the decoder reads the command byte.
 void BM_CutKissFrames(benchmark::State& state) {
   const std::string& capture = Capture();
-  Store store;
   for (auto _ : state) {
     std::size_t frames = 0;
-    CutKissFrames(reinterpret_cast<const std::uint8_t*>(capture.data()), capture.size(), store,
-                  [&] { ++frames; });
+    KissDeframer deframer;
+    deframer.Feed(reinterpret_cast<const std::uint8_t*>(capture.data()), capture.size(),
+                  [&](Frame frame) {
+                    ++frames;
+                    benchmark::DoNotOptimize(frame.data[0]);
+                  });
     benchmark::DoNotOptimize(frames);
-    benchmark::DoNotOptimize(store.FrameBuf.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(capture.size()));
 }
@@ -55,14 +58,15 @@ void BM_KissDeframerInBlocks(benchmark::State& state) {
   const std::string& capture = Capture();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(capture.data());
   constexpr std::size_t kBlock = 1 << 20;
-  Store store;
   for (auto _ : state) {
     KissDeframer deframer;
     std::size_t frames = 0;
     for (std::size_t at = 0; at < capture.size(); at += kBlock)
-      deframer.Feed(bytes + at, std::min(kBlock, capture.size() - at), store, [&] { ++frames; });
+      deframer.Feed(bytes + at, std::min(kBlock, capture.size() - at), [&](Frame frame) {
+        ++frames;
+        benchmark::DoNotOptimize(frame.data[0]);
+      });
     benchmark::DoNotOptimize(frames);
-    benchmark::DoNotOptimize(store.FrameBuf.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(capture.size()));
 }

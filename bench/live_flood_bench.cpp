@@ -19,9 +19,9 @@
 #include <memory>
 #include <thread>
 
+#include "capture_file.h"
 #include "capture_gen.h"
 #include "connect_dialog.h"
-#include "kiss_reader.h"
 #include "kiss_server.h"
 #include "live_connection.h"
 #include "main_window.h"
@@ -57,7 +57,7 @@ void BM_WindowOpensTheFloodAsAFile(benchmark::State& state) {
   for (auto _ : state) {
     store->ResetCount();
     store->CurrentFile = path;
-    ReadKissFile(*store, window);
+    ReadCaptureFile(path, CaptureKind::Kiss, window.Decoder(), window, InputAccess::RegularFiles);
     QApplication::processEvents();
   }
   state.counters["frames/s"] =

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "capture_file.h"
 #include "capture_gen.h"
 #include "hex_dump_reader.h"
-#include "kiss_reader.h"
+#include "record_sink.h"
 
 namespace {
 
@@ -32,10 +33,12 @@ int main(int argc, char** argv) {
 
   orvinel::Store store;
   orvinel::SilentListener listener;
+  orvinel::TableSink table(store);
+  orvinel::FrameDecoder decoder(table, listener);
   const long before = PeakKiB();
-  store.CurrentFile = path;
-  const orvinel::ReadResult result =
-      hex ? orvinel::ReadHexDumpLog(store, listener, path) : orvinel::ReadKissFile(store, listener);
+  const orvinel::ReadOutcome result = orvinel::ReadCaptureFile(
+      path, hex ? orvinel::CaptureKind::HexDump : orvinel::CaptureKind::Kiss, decoder, listener,
+      orvinel::InputAccess::RegularFiles);
   const long after = PeakKiB();
   std::remove(path.c_str());
 

@@ -7,9 +7,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "capture_file.h"
 #include "capture_gen.h"
-#include "kiss_reader.h"
 #include "main_window.h"
+#include "record_sink.h"
 
 namespace orvinel::bench {
 namespace {
@@ -28,10 +29,12 @@ void BM_CoreReaderAlone(benchmark::State& state) {
   BigCapture();
   const auto store = std::make_unique<Store>();
   SilentListener noLog;
+  TableSink table(*store);
+  FrameDecoder decoder(table, noLog);
   for (auto _ : state) {
     store->ResetCount();
-    store->CurrentFile = BigCapture();
-    benchmark::DoNotOptimize(ReadKissFile(*store, noLog));
+    benchmark::DoNotOptimize(ReadCaptureFile(BigCapture(), CaptureKind::Kiss, decoder, noLog,
+                                             InputAccess::RegularFiles));
   }
   state.counters["frames"] = static_cast<double>(store->TlmCount + store->FramesNotStored);
 }
@@ -48,7 +51,8 @@ void BM_WindowLoad(benchmark::State& state) {
   for (auto _ : state) {
     store->ResetCount();
     store->CurrentFile = BigCapture();
-    ReadKissFile(*store, window);
+    ReadCaptureFile(store->CurrentFile, CaptureKind::Kiss, window.Decoder(), window,
+                    InputAccess::RegularFiles);
     QApplication::processEvents();  // lays the window out and repaints it once
   }
   state.counters["log_lines"] = static_cast<double>(window.Log().LineCount());

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <memory>
 
+#include "capture_file.h"
 #include "capture_gen.h"
-#include "kiss_reader.h"
 #include "main_window.h"
 
 namespace {
@@ -57,14 +57,16 @@ int main(int argc, char** argv) {
   const double peakBefore = PeakMiB();
 
   store->CurrentFile = path;
-  orvinel::ReadKissFile(*store, window);
+  orvinel::ReadCaptureFile(store->CurrentFile, orvinel::CaptureKind::Kiss, window.Decoder(), window,
+                           orvinel::InputAccess::RegularFiles);
   QApplication::processEvents();
   const double peakGrowth = PeakMiB() - std::max(before, peakBefore);
   const double kept = ResidentMiB() - before;
   const double text = LogTextMiB(window.Log());
 
   store->ResetCount();
-  orvinel::ReadKissFile(*store, window);
+  orvinel::ReadCaptureFile(store->CurrentFile, orvinel::CaptureKind::Kiss, window.Decoder(), window,
+                           orvinel::InputAccess::RegularFiles);
   QApplication::processEvents();
   const double second = ResidentMiB() - before - kept;
   const double secondText = LogTextMiB(window.Log()) - text;

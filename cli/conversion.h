@@ -5,9 +5,11 @@
 #include <string>
 
 #include "command_line.h"
+#include "frame_decoder.h"
+#include "load_listener.h"
 #include "progress.h"
 #include "record_output.h"
-#include "store.h"
+#include "record_sink.h"
 
 namespace orvinel::cli {
 
@@ -20,11 +22,11 @@ struct ConversionSummary {
   bool interrupted = false;
 };
 
-// Reads the files one after another into one store, as a batch of the
+// Reads the files one after another through one decoder, as a batch of the
 // window does (the reception time carries from file to file), and writes
-// each telemetry record as soon as it is decoded; its slot is then used
-// again, so there is no record limit and memory stays the same.
-class Conversion {
+// each telemetry record as soon as it is decoded: there is no record limit
+// and memory stays the same.
+class Conversion : private RecordSink {
  public:
   Conversion(const Options& options, RecordOutput& output, Progress& progress,
              const volatile std::sig_atomic_t& stopRequested);
@@ -32,6 +34,8 @@ class Conversion {
   ConversionSummary Run();
 
  private:
+  TlmRecord* NextRecord() override;
+  void RecordComplete() override;
   // Empty on success, else why the file could not be read.
   std::string ReadFile(const InputFile& input, int index);
 
@@ -39,9 +43,12 @@ class Conversion {
   RecordOutput& output_;
   Progress& progress_;
   const volatile std::sig_atomic_t& stopRequested_;
-  Store store_;
+  SilentListener noWindow_;
+  FrameDecoder decoder_{*this, noWindow_};
+  TlmRecord record_;
+  std::string file_;  // the file being read, as the extended table names it
   ConversionSummary summary_;
-  std::uint64_t bytesRead_ = 0;
+  std::uint64_t bytesBefore_ = 0;  // of the files read before this one
 };
 
 // "<program>: <path>: <reason>" on standard error.

@@ -35,7 +35,7 @@ LiveSession::LiveSession(const Options& options, RecordOutput& output,
       output_(output),
       stopRequested_(stopRequested),
       terminal_(!options.quiet && ::isatty(STDERR_FILENO)),
-      capture_(store_, noWindow_) {
+      capture_(decoder_) {
   if (live_.duration)
     end_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                               std::chrono::duration<double>(*live_.duration));
@@ -185,25 +185,29 @@ std::string LiveSession::Receive(int fd) {
   return {};
 }
 
+TlmRecord* LiveSession::NextRecord() {
+  return summary_.outputFailed ? nullptr : &record_;
+}
+
+void LiveSession::RecordComplete() {
+  if (output_.Write(record_, live_.record))
+    ++unflushed_;
+  else
+    summary_.outputFailed = true;
+}
+
 void LiveSession::Feed(const std::uint8_t* data, std::size_t size) {
   std::string recorded;
-  std::int64_t written = 0;
-  capture_.Feed(data, size, recorded, [this, &written] {
-    if (store_.TlmCount == 0 || summary_.outputFailed) return;
-    if (output_.Write(store_.Slot(store_.TlmCount), live_.record))
-      ++written;
-    else
-      summary_.outputFailed = true;
-    store_.TlmCount = 0;  // the slot is used again
-  });
+  capture_.Feed(data, size, recorded);
   // The records of what was read are out before the next wait for the server:
   // one write for them, not one for each.
-  if (!summary_.outputFailed && written > 0) {
+  if (!summary_.outputFailed && unflushed_ > 0) {
     if (output_.Flush())
-      summary_.records += written;
+      summary_.records += unflushed_;
     else
       summary_.outputFailed = true;
   }
+  unflushed_ = 0;
   recording_->Append(recorded);
   ShowCount();
 }

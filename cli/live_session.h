@@ -11,11 +11,12 @@
 #include <string>
 
 #include "command_line.h"
+#include "frame_decoder.h"
 #include "live_capture.h"
 #include "load_listener.h"
 #include "record_output.h"
+#include "record_sink.h"
 #include "recording_file.h"
-#include "store.h"
 
 namespace orvinel::cli {
 
@@ -36,7 +37,7 @@ struct LiveSummary {
 // to the capture file, a lost connection tried again every 5 s. It ends
 // when stopRequested is set (SIGINT and SIGTERM wait blocked until the
 // session waits for the server, so none is missed) or the duration is over.
-class LiveSession {
+class LiveSession : private RecordSink {
  public:
   LiveSession(const Options& options, RecordOutput& output,
               const volatile std::sig_atomic_t& stopRequested);
@@ -48,6 +49,9 @@ class LiveSession {
 
  private:
   using Clock = std::chrono::steady_clock;
+
+  TlmRecord* NextRecord() override;
+  void RecordComplete() override;
 
   // A connected socket, or -1 with why not.
   int Connect(std::string& failure);
@@ -70,8 +74,10 @@ class LiveSession {
   const bool terminal_;
   Clock::time_point lastCount_ = Clock::now();
   bool countShown_ = false;
-  Store store_;
   SilentListener noWindow_;
+  FrameDecoder decoder_{*this, noWindow_};
+  TlmRecord record_;
+  std::int64_t unflushed_ = 0;  // records written since the last flush
   LiveCapture capture_;
   std::unique_ptr<RecordingFile> recording_;
   std::atomic<bool> recordingFailed_{false};

@@ -1,15 +1,36 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "capture_stream.h"
-#include "kiss_reader.h"
+#include "frame_decoder.h"
 #include "load_listener.h"
-#include "store.h"
 
 namespace orvinel {
 
-// Reads the whole file named by store.CurrentFile as the given kind, or, for
-// CaptureKind::Unknown, as the kind its content shows (the rule the export
-// tool reads by), and decodes it.
-ReadResult ReadCaptureFile(Store& store, LoadListener& listener, CaptureKind kind);
+// Why a capture that another process cut short while it was read gave fewer bytes.
+inline constexpr char kBecameShorter[] = "ended early: the file became shorter while it was read";
+
+// What an input may be. The window cannot wait on a pipe or a device, so it
+// takes regular files only (and none beyond the machine's memory); the
+// export tool reads pipes and standard input ("-") too.
+enum class InputAccess { RegularFiles, AnyStream };
+
+struct ReadOutcome {
+  std::string failure;  // why the input could not be read (whole); empty on success
+  std::int64_t oversizeFrames = 0;
+  bool ok() const { return failure.empty(); }
+};
+
+// Reads a capture in blocks through one CaptureStream into the decoder, so
+// memory stays the same whatever the input's size. afterBlock(bytes read so
+// far) runs after each block; false stops the reading there, which is no
+// failure. The listener's busy pointer comes first and its end of load last,
+// whether the input could be read or not.
+ReadOutcome ReadCaptureFile(const std::string& path, CaptureKind kind, FrameDecoder& decoder,
+                            LoadListener& listener, InputAccess access,
+                            const std::function<bool(std::uint64_t)>& afterBlock = {});
 
 }  // namespace orvinel

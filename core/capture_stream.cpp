@@ -1,9 +1,5 @@
 #include "capture_stream.h"
 
-#include "frame_decoders.h"
-#include "hex_dump_reader.h"
-#include "kiss_reader.h"
-
 namespace orvinel {
 namespace {
 
@@ -36,9 +32,8 @@ CaptureKind KindOfCapture(std::string_view start) {
   return CaptureKind::Kiss;
 }
 
-CaptureStream::CaptureStream(Store& store, LoadListener& listener, CaptureKind kind,
-                             std::function<void()> afterTelemetry)
-    : store_(store), listener_(listener), kind_(kind), afterTelemetry_(std::move(afterTelemetry)) {}
+CaptureStream::CaptureStream(FrameDecoder& decoder, CaptureKind kind)
+    : decoder_(decoder), kind_(kind) {}
 
 void CaptureStream::Feed(const std::uint8_t* data, std::size_t size) {
   if (kind_ != CaptureKind::Unknown) {
@@ -62,14 +57,7 @@ void CaptureStream::FeedKnown(const std::uint8_t* data, std::size_t size) {
     FeedLog({reinterpret_cast<const char*>(data), size});
     return;
   }
-  deframer_.Feed(data, size, store_, [this] {
-    if (store_.FrameBuf[1] == kTimestampCommand) {
-      DecodeTimestampFrame(store_);
-    } else {
-      DecodeTelemetryFrame(store_, listener_);
-      afterTelemetry_();
-    }
-  });
+  deframer_.Feed(data, size, [this](Frame frame) { decoder_.TakeKissFrame(frame); });
 }
 
 void CaptureStream::FeedLog(std::string_view text) {
@@ -79,7 +67,7 @@ void CaptureStream::FeedLog(std::string_view text) {
       line_.append(text);
       return;
     }
-    // A CR before the LF belongs to no line, as in the whole-file reader.
+    // A CR before the LF belongs to no line, so CR LF logs read like LF logs.
     std::string_view line = text.substr(0, lf);
     if (!line_.empty()) line = line_.append(line);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -90,7 +78,7 @@ void CaptureStream::FeedLog(std::string_view text) {
 }
 
 void CaptureStream::LogLine(std::string_view line) {
-  if (ApplyHexDumpLine(store_, listener_, line)) afterTelemetry_();
+  logFrame_.ApplyLine(line, decoder_);
 }
 
 void CaptureStream::Finish() {

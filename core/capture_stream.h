@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "frame_decoder.h"
+#include "hex_dump_reader.h"
 #include "kiss_deframer.h"
-#include "load_listener.h"
-#include "store.h"
 
 namespace orvinel {
 
@@ -23,19 +22,18 @@ inline constexpr std::size_t kKindWindow = 64 * 1024;
 // capture.
 CaptureKind KindOfCapture(std::string_view start);
 
-// Reads one capture from bytes that arrive in blocks of any size, by the same
-// rules as the whole-file readers: a KISS capture through the deframer, whose
-// frames go to the frame decoders; a hex-dump log line by line. The kind is
-// taken from the first bytes unless it is given. afterTelemetry runs after
-// each call of the telemetry frame decoder, so a caller can take the record.
+// Reads one capture from bytes that arrive in blocks of any size, whatever
+// their size giving the same frames: a KISS capture through the deframer; a
+// hex-dump log line by line (a CR before the LF belongs to no line). The
+// frames go to the decoder. The kind is taken from the first bytes unless it
+// is given.
 class CaptureStream {
  public:
-  CaptureStream(Store& store, LoadListener& listener, CaptureKind kind,
-                std::function<void()> afterTelemetry);
+  CaptureStream(FrameDecoder& decoder, CaptureKind kind);
 
   void Feed(const std::uint8_t* data, std::size_t size);
   // The end of the input: a last log line without a line end still counts;
-  // an unfinished KISS frame is dropped, as the whole-file reader drops it.
+  // an unfinished KISS frame is dropped.
   void Finish();
 
   CaptureKind Kind() const { return kind_; }
@@ -47,11 +45,10 @@ class CaptureStream {
   void FeedLog(std::string_view text);
   void LogLine(std::string_view line);
 
-  Store& store_;
-  LoadListener& listener_;
+  FrameDecoder& decoder_;
   CaptureKind kind_;
-  std::function<void()> afterTelemetry_;
   KissDeframer deframer_;
+  HexDumpFrame logFrame_;
   std::string start_;  // the first bytes, while the kind is not known yet
   std::string line_;   // a log line that is not finished yet
 };

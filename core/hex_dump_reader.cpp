@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "file_bytes.h"
-#include "frame_decoders.h"
 #include "text_helpers.h"
 
 namespace orvinel {
@@ -21,17 +19,19 @@ bool StartsWith(std::string_view line, std::string_view prefix) {
   return line.substr(0, prefix.size()) == prefix;
 }
 
-void ApplyLengthLine(Store& store, std::string_view line) {
+}  // namespace
+
+void HexDumpFrame::ApplyLengthLine(std::string_view line) {
   const auto number = LeadingNumber(line.size() > kLengthColumn ? line.substr(kLengthColumn) : "");
   if (!number) return;
   const double rounded = std::nearbyint(*number);  // a half goes to the even neighbour
   if (rounded >= std::numeric_limits<std::int16_t>::min() &&
       rounded <= std::numeric_limits<std::int16_t>::max())
-    store.FrameLen = static_cast<std::int16_t>(rounded);
+    length_ = static_cast<std::int16_t>(rounded);
 }
 
 // Token 0 is the row's offset, tokens 1 to 16 its byte values.
-void ApplyHexRow(Store& store, std::string_view line) {
+void HexDumpFrame::ApplyHexRow(std::string_view line) {
   std::size_t blank = line.find(' ');
   std::string offsetText;
   for (const char c : line.substr(0, blank))
@@ -43,12 +43,10 @@ void ApplyHexRow(Store& store, std::string_view line) {
     blank = line.find(' ', start);
     const std::int32_t value = HexToLong(line.substr(start, blank - start));
     const std::int64_t position = offset + j;
-    if (value >= 0 && value <= 255 && position >= 0 && position < kFrameBufSize)
-      store.FrameBuf[static_cast<int>(position)] = static_cast<std::uint8_t>(value);
+    if (value >= 0 && value <= 255 && position >= 0 && position < kBytes)
+      bytes_[static_cast<int>(position)] = static_cast<std::uint8_t>(value);
   }
 }
-
-}  // namespace
 
 std::int32_t HexToLong(std::string_view text) {
   const auto secondIs = [&](char upper) {
@@ -73,35 +71,14 @@ bool IsHexDumpTimeLine(std::string_view line) {
   return StartsWith(line, "20") && line.size() > kTimeColonColumn && line[kTimeColonColumn] == ':';
 }
 
-bool ApplyHexDumpLine(Store& store, LoadListener& listener, std::string_view line) {
-  if (line.find(kLengthMarker) != std::string_view::npos) ApplyLengthLine(store, line);
-  if (IsHexDumpTimeLine(line)) store.CurrentRxTime.assign(line.substr(0, kRxTimeChars));
-  if (StartsWith(line, "00")) ApplyHexRow(store, line);
+bool HexDumpFrame::ApplyLine(std::string_view line, FrameDecoder& decoder) {
+  if (line.find(kLengthMarker) != std::string_view::npos) ApplyLengthLine(line);
+  if (IsHexDumpTimeLine(line)) decoder.SetRxTime(line.substr(0, kRxTimeChars));
+  if (StartsWith(line, "00")) ApplyHexRow(line);
   if (line.find(kClosingRun) == std::string_view::npos) return false;
-  DecodeTelemetryFrame(store, listener);
+  // Offset 0 is the frame's KISS command byte's place, so the text starts at 10.
+  decoder.TakeTelemetryFrame(Frame{bytes_.data() + 1, length_});
   return true;
-}
-
-void DecodeHexDumpLog(std::string_view text, Store& store, LoadListener& listener) {
-  // Lines end at LF; a CR before the LF belongs to no line, so CR LF logs read
-  // like LF logs. The text after the last LF is the last line.
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t lf = text.find('\n', start);
-    std::string_view line =
-        text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ApplyHexDumpLine(store, listener, line);
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
-  }
-  listener.LoadFinished();
-}
-
-ReadResult ReadHexDumpLog(Store& store, LoadListener& listener, const std::string& path) {
-  listener.ShowHourglass();
-  const FileBytes file = ReadWholeFile(path);
-  DecodeHexDumpLog(file.bytes, store, listener);
-  return {file.failure, 0};
 }
 
 }  // namespace orvinel

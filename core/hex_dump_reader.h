@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "kiss_reader.h"
-#include "load_listener.h"
+#include "frame_decoder.h"
 #include "store.h"
 
 namespace orvinel {
@@ -18,18 +16,28 @@ std::int32_t HexToLong(std::string_view text);
 // its 14th character.
 bool IsHexDumpTimeLine(std::string_view line);
 
-// Applies one line of a log (without its line end): a frame length line, a
-// time line, a hex row and a closing line each do their part, and any line
-// may be several at once. True when the line was a closing line and the
-// telemetry frame decoder ran.
-bool ApplyHexDumpLine(Store& store, LoadListener& listener, std::string_view line);
+// The frame a hex-dump log builds line by line: a frame length line sets its
+// length, hex rows put their bytes at their offsets, and both stay until a
+// later line changes them; a closing line hands the frame to the telemetry
+// decoder. A time line sets the decoder's reception time. Any line may be
+// several of these at once.
+class HexDumpFrame {
+ public:
+  // One line of a log, without its line end. True when it was a closing line
+  // and the telemetry decoder ran.
+  bool ApplyLine(std::string_view line, FrameDecoder& decoder);
 
-// Applies every line of a whole log, then calls LoadFinished.
-void DecodeHexDumpLog(std::string_view text, Store& store, LoadListener& listener);
+  // The bytes a log's rows may fill, offsets 0 to 512.
+  static constexpr int kBytes = kMaxFrameLength + 1;
+  std::uint8_t Byte(int offset) const { return bytes_[offset]; }
+  std::int16_t Length() const { return length_; }
 
-// Reads a hex-dump log line by line: frame length lines, time lines, hex rows
-// and closing lines, each recognised on its own. Shows the hourglass first and
-// calls LoadFinished at the end, also when the file cannot be read.
-ReadResult ReadHexDumpLog(Store& store, LoadListener& listener, const std::string& path);
+ private:
+  void ApplyLengthLine(std::string_view line);
+  void ApplyHexRow(std::string_view line);
+
+  NumberedArray<std::uint8_t, kBytes> bytes_{};
+  std::int16_t length_ = 0;
+};
 
 }  // namespace orvinel

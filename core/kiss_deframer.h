@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "store.h"
+#include "frame.h"
 
 namespace orvinel {
 
@@ -18,45 +18,43 @@ inline constexpr std::uint8_t FEND = 0xC0;
 inline constexpr std::uint8_t FESC = 0xDB;
 inline constexpr std::uint8_t TFEND = 0xDC;
 inline constexpr std::uint8_t TFESC = 0xDD;
-inline constexpr int kMaxFrameLen = kFrameBufSize - 1;  // FrameBuf index 0 is not used by KISS
 
 // Cuts frames out of bytes that arrive in pieces of any size. Each non-empty
-// frame is un-escaped into FrameBuf from index 1 on, FrameLen is set and
-// onFrame runs; a frame longer than kMaxFrameLen leaves FrameBuf and FrameLen
-// untouched and is counted instead. The frames are exactly those of the
+// frame goes to onFrame(Frame) un-escaped, valid during the call (a frame
+// without escapes points into the bytes fed); a frame longer than
+// kMaxFrameLength is counted instead. The frames are exactly those of the
 // whole bytes cut at once.
 class KissDeframer {
  public:
   template <typename OnFrame>
-  void Feed(const std::uint8_t* data, std::size_t size, Store& store, OnFrame&& onFrame);
+  void Feed(const std::uint8_t* data, std::size_t size, OnFrame&& onFrame);
 
   std::int64_t OversizeFrames() const { return oversize_; }
   bool HasUnfinishedFrame() const { return length_ > 0 || escapePending_; }
 
  private:
   // A frame whose FEND is in this piece and that started in it, with its
-  // first FESC (or none): un-escaped straight into FrameBuf.
+  // first FESC (or none): handed on in place, or un-escaped when it must be.
   template <typename OnFrame>
   void Whole(const std::uint8_t* begin, const std::uint8_t* end, const std::uint8_t* escape,
-             Store& store, OnFrame&& onFrame);
+             OnFrame&& onFrame);
   // Bytes of a frame that began in an earlier piece, or is not finished yet.
   void Keep(const std::uint8_t* begin, const std::uint8_t* end);
   void KeepByte(std::uint8_t byte) {
-    if (length_ < kMaxFrameLen) kept_[length_] = byte;
+    if (length_ < kMaxFrameLength) kept_[length_] = byte;
     ++length_;
   }
   template <typename OnFrame>
-  void FinishKept(Store& store, OnFrame&& onFrame);
+  void FinishKept(OnFrame&& onFrame);
 
-  std::array<std::uint8_t, kMaxFrameLen> kept_{};
-  std::size_t length_ = 0;      // un-escaped bytes of the kept frame, beyond kMaxFrameLen too
+  std::array<std::uint8_t, kMaxFrameLength> kept_{};  // also where an escaped frame is un-escaped
+  std::size_t length_ = 0;      // un-escaped bytes of the kept frame, beyond kMaxFrameLength too
   bool escapePending_ = false;  // the kept bytes end in a FESC not yet resolved
   std::int64_t oversize_ = 0;
 };
 
 template <typename OnFrame>
-void KissDeframer::Feed(const std::uint8_t* data, std::size_t size, Store& store,
-                        OnFrame&& onFrame) {
+void KissDeframer::Feed(const std::uint8_t* data, std::size_t size, OnFrame&& onFrame) {
   const std::uint8_t* const end = data + size;
   // FESC is rare: its next place is looked up once and used for every frame before it.
   const std::uint8_t* nextEscape = data;
@@ -70,12 +68,12 @@ void KissDeframer::Feed(const std::uint8_t* data, std::size_t size, Store& store
     }
     if (HasUnfinishedFrame()) {
       Keep(piece, fend);
-      FinishKept(store, onFrame);
+      FinishKept(onFrame);
     } else if (fend > piece) {
       if (nextEscape != nullptr && nextEscape < piece)
         nextEscape = static_cast<const std::uint8_t*>(
             std::memchr(piece, FESC, static_cast<std::size_t>(end - piece)));
-      Whole(piece, fend, nextEscape != nullptr && nextEscape < fend ? nextEscape : nullptr, store,
+      Whole(piece, fend, nextEscape != nullptr && nextEscape < fend ? nextEscape : nullptr,
             onFrame);
     }
     // FENDs in a row carry no frame; most captures put two between frames.
@@ -85,16 +83,14 @@ void KissDeframer::Feed(const std::uint8_t* data, std::size_t size, Store& store
 
 template <typename OnFrame>
 void KissDeframer::Whole(const std::uint8_t* begin, const std::uint8_t* end,
-                         const std::uint8_t* escape, Store& store, OnFrame&& onFrame) {
+                         const std::uint8_t* escape, OnFrame&& onFrame) {
   const std::size_t length = static_cast<std::size_t>(end - begin);
   if (escape == nullptr) {
-    if (length > static_cast<std::size_t>(kMaxFrameLen)) {
+    if (length > static_cast<std::size_t>(kMaxFrameLength)) {
       ++oversize_;
       return;
     }
-    std::memcpy(store.FrameBuf.data() + 1, begin, length);
-    store.FrameLen = static_cast<std::int16_t>(length);
-    onFrame();
+    onFrame(Frame{begin, static_cast<int>(length)});
     return;
   }
   // Only a FESC followed by TFEND or TFESC shortens the frame.
@@ -104,11 +100,12 @@ void KissDeframer::Whole(const std::uint8_t* begin, const std::uint8_t* end,
       --unescaped;
       ++p;
     }
-  if (unescaped > static_cast<std::size_t>(kMaxFrameLen)) {
+  if (unescaped > static_cast<std::size_t>(kMaxFrameLength)) {
     ++oversize_;
     return;
   }
-  std::uint8_t* out = store.FrameBuf.data() + 1;
+  // No kept frame is under way here, so its buffer is free.
+  std::uint8_t* out = kept_.data();
   for (const std::uint8_t* p = begin; p < end; ++p) {
     if (*p == FESC && p + 1 < end && (p[1] == TFEND || p[1] == TFESC)) {
       *out++ = p[1] == TFEND ? FEND : FESC;
@@ -117,8 +114,7 @@ void KissDeframer::Whole(const std::uint8_t* begin, const std::uint8_t* end,
       *out++ = *p;
     }
   }
-  store.FrameLen = static_cast<std::int16_t>(unescaped);
-  onFrame();
+  onFrame(Frame{kept_.data(), static_cast<int>(unescaped)});
 }
 
 inline void KissDeframer::Keep(const std::uint8_t* begin, const std::uint8_t* end) {
@@ -143,18 +139,16 @@ inline void KissDeframer::Keep(const std::uint8_t* begin, const std::uint8_t* en
 }
 
 template <typename OnFrame>
-void KissDeframer::FinishKept(Store& store, OnFrame&& onFrame) {
+void KissDeframer::FinishKept(OnFrame&& onFrame) {
   if (escapePending_) KeepByte(FESC);  // a FESC last in its frame stays
   escapePending_ = false;
   const std::size_t length = length_;
   length_ = 0;
-  if (length > static_cast<std::size_t>(kMaxFrameLen)) {
+  if (length > static_cast<std::size_t>(kMaxFrameLength)) {
     ++oversize_;
     return;
   }
-  std::memcpy(store.FrameBuf.data() + 1, kept_.data(), length);
-  store.FrameLen = static_cast<std::int16_t>(length);
-  onFrame();
+  onFrame(Frame{kept_.data(), static_cast<int>(length)});
 }
 
 }  // namespace orvinel

@@ -2,9 +2,6 @@
 
 #include <chrono>
 
-#include "frame_decoders.h"
-#include "kiss_reader.h"
-
 namespace orvinel {
 
 void AppendKissFrame(std::string& out, const std::uint8_t* frame, std::size_t size) {
@@ -29,8 +26,8 @@ std::string CurrentUtcText() {
       std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
 }
 
-LiveCapture::LiveCapture(Store& store, LoadListener& listener, std::function<std::string()> utcNow)
-    : store_(store), listener_(listener), utcNow_(std::move(utcNow)) {}
+LiveCapture::LiveCapture(FrameDecoder& decoder, std::function<std::string()> utcNow)
+    : decoder_(decoder), utcNow_(std::move(utcNow)) {}
 
 void LiveCapture::StartAgain() {
   oversize_ += deframer_.OversizeFrames();
@@ -38,35 +35,29 @@ void LiveCapture::StartAgain() {
   afterTimestamp_ = false;
 }
 
-void LiveCapture::Record(std::string& recording) const {
-  AppendKissFrame(recording, store_.FrameBuf.data() + 1, static_cast<std::size_t>(store_.FrameLen));
-}
-
-void LiveCapture::Feed(const std::uint8_t* data, std::size_t size, std::string& recording,
-                       const std::function<void()>& afterTelemetry) {
-  deframer_.Feed(data, size, store_, [&] {
-    if (store_.FrameBuf[1] == kTimestampCommand) {
-      DecodeTimestampFrame(store_);
-      Record(recording);
-      recordedTime_ = store_.CurrentRxTime;
+void LiveCapture::Feed(const std::uint8_t* data, std::size_t size, std::string& recording) {
+  deframer_.Feed(data, size, [&](Frame frame) {
+    if (frame.data[0] == kTimestampCommand) {
+      decoder_.TakeTimestampFrame(frame);
+      AppendKissFrame(recording, frame.data, static_cast<std::size_t>(frame.length));
+      recordedTime_ = decoder_.RxTime();
       timeRecorded_ = true;
       afterTimestamp_ = true;
       return;
     }
     ++frames_;
-    if (!afterTimestamp_) store_.CurrentRxTime = utcNow_();
+    if (!afterTimestamp_) decoder_.SetRxTime(utcNow_());
     afterTimestamp_ = false;
-    if (!timeRecorded_ || recordedTime_ != store_.CurrentRxTime) {
+    if (!timeRecorded_ || recordedTime_ != decoder_.RxTime()) {
       // The reception time as text, so the file reads back to the same time.
       std::string stamp(1, static_cast<char>(kTimestampCommand));
-      stamp += store_.CurrentRxTime;
+      stamp += decoder_.RxTime();
       AppendKissFrame(recording, reinterpret_cast<const std::uint8_t*>(stamp.data()), stamp.size());
-      recordedTime_ = store_.CurrentRxTime;
+      recordedTime_ = decoder_.RxTime();
       timeRecorded_ = true;
     }
-    Record(recording);
-    DecodeTelemetryFrame(store_, listener_);
-    afterTelemetry();
+    AppendKissFrame(recording, frame.data, static_cast<std::size_t>(frame.length));
+    decoder_.TakeTelemetryFrame(frame);
   });
 }
 

@@ -4,14 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "frame_decoder.h"
 #include "kiss_deframer.h"
-#include "load_listener.h"
-#include "store.h"
 
 namespace orvinel {
 
-// Frames as they arrive from a KISS server, decoded as the KISS reader
-// decodes a capture, and the capture file that records them. A satellite
+// Frames as they arrive from a KISS server, decoded as a capture's frames
+// are, and the capture file that records them. A satellite
 // frame not directly after a timestamp frame gets the time of arrival (some
 // servers send no timestamps). The recording holds every frame received as a
 // KISS frame, and a timestamp frame of the reception time as text before a
@@ -23,14 +22,11 @@ std::string CurrentUtcText();
 class LiveCapture {
  public:
   // utcNow gives the current time as "YYYY-MM-DD HH:MM:SS".
-  LiveCapture(Store& store, LoadListener& listener,
-              std::function<std::string()> utcNow = CurrentUtcText);
+  explicit LiveCapture(FrameDecoder& decoder, std::function<std::string()> utcNow = CurrentUtcText);
 
   // Decodes the frames that end in these bytes; the bytes to append to the
-  // capture file go to `recording`; afterTelemetry runs after each call of
-  // the telemetry frame decoder.
-  void Feed(const std::uint8_t* data, std::size_t size, std::string& recording,
-            const std::function<void()>& afterTelemetry);
+  // capture file go to `recording`.
+  void Feed(const std::uint8_t* data, std::size_t size, std::string& recording);
   // A new connection starts with no unfinished frame.
   void StartAgain();
 
@@ -39,10 +35,7 @@ class LiveCapture {
   std::int64_t OversizeFrames() const { return oversize_ + deframer_.OversizeFrames(); }
 
  private:
-  void Record(std::string& recording) const;
-
-  Store& store_;
-  LoadListener& listener_;
+  FrameDecoder& decoder_;
   std::function<std::string()> utcNow_;
   KissDeframer deframer_;
   bool afterTimestamp_ = false;

@@ -21,7 +21,6 @@ struct NumberedArray : std::array<T, N> {
 };
 
 inline constexpr int kTableSlots = 1000;
-inline constexpr int kFrameBufSize = 513;  // indexes 0 to 512
 
 // One T per channel, indexed by the channel number.
 template <typename T>
@@ -43,9 +42,6 @@ struct TlmRecord {
 struct Store {
   std::array<TlmRecord, kTableSlots> TlmTable{};  // slot n lives at TlmTable[n - 1]
   std::int32_t TlmCount = 0;
-  NumberedArray<std::uint8_t, kFrameBufSize> FrameBuf{};
-  std::int16_t FrameLen = 0;
-  std::string CurrentRxTime;
   std::string CurrentFile;
   std::string ImagePath;
   std::int32_t SelectedChannel = 0;

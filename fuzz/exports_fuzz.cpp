@@ -7,6 +7,7 @@
 #include <string>
 
 #include "capture_stream.h"
+#include "record_sink.h"
 #include "channel_schema.h"
 #include "load_listener.h"
 #include "record_report.h"
@@ -44,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static orvinel::Store store;
   store.TlmCount = 0;
   orvinel::SilentListener log;
-  orvinel::CaptureStream stream(store, log, orvinel::CaptureKind::Kiss, [] {});
+  orvinel::TableSink table(store);
+  orvinel::FrameDecoder decoder(table, log);
+  orvinel::CaptureStream stream(decoder, orvinel::CaptureKind::Kiss);
   stream.Feed(data, size);
   stream.Finish();
 

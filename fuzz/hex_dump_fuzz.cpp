@@ -1,5 +1,5 @@
 // The hex-dump reader's line rules over any text, read at once and in blocks:
-// both give the same records, and FrameBuf is never written out of bounds.
+// both give the same records, and no line writes outside the frame.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "capture_stream.h"
 #include "load_listener.h"
+#include "record_sink.h"
 
 namespace {
 
@@ -21,20 +22,16 @@ class CountingLog : public orvinel::LoadListener {
 };
 
 std::vector<std::string> Read(const std::uint8_t* data, std::size_t size, std::size_t block) {
-  // Both readings start from the same store: what a log does not set stays.
   static orvinel::Store store;
   store.TlmCount = 0;
-  store.FrameLen = 0;
-  store.FrameBuf.fill(0);
-  store.CurrentRxTime.clear();
   CountingLog log;
-  orvinel::CaptureStream stream(store, log, orvinel::CaptureKind::HexDump, [] {
-    if (store.TlmCount > orvinel::kTableSlots) std::abort();
-  });
+  orvinel::TableSink table(store);
+  orvinel::FrameDecoder decoder(table, log);
+  orvinel::CaptureStream stream(decoder, orvinel::CaptureKind::HexDump);
   for (std::size_t at = 0; at < size; at += block)
     stream.Feed(data + at, std::min(block, size - at));
   stream.Finish();
-  if (store.CurrentRxTime.size() > 19) std::abort();
+  if (decoder.RxTime().size() > 19 || store.TlmCount > orvinel::kTableSlots) std::abort();
   for (int i = 1; i <= store.TlmCount; ++i) log.lines.push_back(store.Slot(i).SatId);
   return log.lines;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kiss_reader.h"
+#include "kiss_deframer.h"
 
 namespace {
 
@@ -14,10 +14,9 @@ struct Cut {
   std::int64_t oversize = 0;
 };
 
-std::string FrameIn(const orvinel::Store& store) {
-  if (store.FrameLen < 1 || store.FrameLen > orvinel::kMaxFrameLen) std::abort();
-  return {reinterpret_cast<const char*>(store.FrameBuf.data()) + 1,
-          static_cast<std::size_t>(store.FrameLen)};
+std::string Text(orvinel::Frame frame) {
+  if (frame.length < 1 || frame.length > orvinel::kMaxFrameLength) std::abort();
+  return {reinterpret_cast<const char*>(frame.data), static_cast<std::size_t>(frame.length)};
 }
 
 }  // namespace
@@ -29,16 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* bytes = data + 1;
   const std::size_t length = size - 1;
 
-  static orvinel::Store store;
   Cut whole;
-  whole.oversize =
-      orvinel::CutKissFrames(bytes, length, store, [&] { whole.frames.push_back(FrameIn(store)); });
+  orvinel::KissDeframer atOnce;
+  atOnce.Feed(bytes, length, [&](orvinel::Frame frame) { whole.frames.push_back(Text(frame)); });
+  whole.oversize = atOnce.OversizeFrames();
 
   Cut streamed;
   orvinel::KissDeframer deframer;
   for (std::size_t at = 0, k = 0; at < length; ++k) {
     const std::size_t piece = std::min(length - at, k % 2 ? block : block * 3 + 1);
-    deframer.Feed(bytes + at, piece, store, [&] { streamed.frames.push_back(FrameIn(store)); });
+    deframer.Feed(bytes + at, piece,
+                  [&](orvinel::Frame frame) { streamed.frames.push_back(Text(frame)); });
     at += piece;
   }
   streamed.oversize = deframer.OversizeFrames();

@@ -83,10 +83,11 @@ void BatchLoader::FillList(const QString& fileName) {
     list_.AddSorted(QFile::encodeName(pieces[0] + u'/' + pieces[k]));
 }
 
-ReadResult BatchLoader::ReadOne(CaptureKind kind) {
+ReadOutcome BatchLoader::ReadOne(CaptureKind kind) {
   // Nothing in a batch may end the program: what a reader throws fails its file.
   try {
-    return ReadCaptureFile(store_, window_, kind);
+    return ReadCaptureFile(store_.CurrentFile, kind, window_.Decoder(), window_,
+                           InputAccess::RegularFiles);
   } catch (const std::bad_alloc&) {
     return {"not enough memory to read it", 0};
   } catch (const std::exception& error) {
@@ -114,7 +115,7 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
 
     const auto telemetryFrames = [this] { return store_.TlmCount + store_.FramesNotStored; };
     const auto framesBefore = telemetryFrames();
-    const ReadResult result = ReadOne(kind);
+    const ReadOutcome result = ReadOne(kind);
     if (result.ok()) {
       lastRead = store_.CurrentFile;
       if (telemetryFrames() == framesBefore) withoutTelemetry << path;
@@ -148,11 +149,11 @@ void BatchLoader::ReportProblems(const QStringList& failures, const QStringList&
                  .arg(store_.FramesNotStored)
                  .arg(kTableSlots);
   if (oversizeFrames == 1)
-    parts << QStringLiteral("1 frame longer than %1 bytes was skipped.").arg(kFrameBufSize - 1);
+    parts << QStringLiteral("1 frame longer than %1 bytes was skipped.").arg(kMaxFrameLength);
   else if (oversizeFrames > 1)
     parts << QStringLiteral("%1 frames longer than %2 bytes were skipped.")
                  .arg(oversizeFrames)
-                 .arg(kFrameBufSize - 1);
+                 .arg(kMaxFrameLength);
   if (!parts.isEmpty())
     messages_.Show(&window_, kCaption, parts.join(QStringLiteral("\n\n")), MessageIcon::Warning);
 }

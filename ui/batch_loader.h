@@ -3,9 +3,9 @@
 #include <QList>
 #include <QString>
 
+#include "capture_file.h"
 #include "capture_stream.h"
 #include "file_dialog.h"
-#include "kiss_reader.h"
 #include "messages.h"
 #include "store.h"
 
@@ -40,7 +40,7 @@ class BatchLoader {
   void FillList(const QString& fileName);
   void RememberFolder() const;
   void ReadBatch(CaptureKind kind);
-  ReadResult ReadOne(CaptureKind kind);
+  ReadOutcome ReadOne(CaptureKind kind);
   void ReportProblems(const QStringList& failures, const QStringList& withoutTelemetry,
                       qint64 oversizeFrames);
 

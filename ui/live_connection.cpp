@@ -15,10 +15,10 @@ constexpr int kConnectTimeout = 10000;
 
 }  // namespace
 
-LiveConnection::LiveConnection(Store& store, LoadListener& listener, QObject* parent)
+LiveConnection::LiveConnection(Store& store, FrameDecoder& decoder, QObject* parent)
     : QObject(parent),
       store_(store),
-      listener_(listener),
+      decoder_(decoder),
       piece_(static_cast<std::size_t>(kReadPiece)) {
   socket_.setReadBufferSize(kReadBuffer);
   retry_.setSingleShot(true);
@@ -67,7 +67,7 @@ QString LiveConnection::Start(const LiveTarget& target) {
   if (!failure.empty()) return QString::fromLocal8Bit(failure.c_str());
   target_ = target;
   recording_ = std::move(recording);
-  capture_ = std::make_unique<LiveCapture>(store_, listener_);
+  capture_ = std::make_unique<LiveCapture>(decoder_);
   failureTold_ = false;
   refreshPending_ = false;
   pacer_.Restart();
@@ -146,11 +146,11 @@ void LiveConnection::ReadAvailable() {
 
 void LiveConnection::Feed(const char* data, qint64 size) {
   std::string recorded;
-  bool framesDecoded = false;
+  const std::int64_t framesBefore = decoder_.TelemetryFrames();
   capture_->Feed(reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size),
-                 recorded, [&framesDecoded] { framesDecoded = true; });
+                 recorded);
   recording_->Append(recorded);
-  if (framesDecoded) RefreshSoon();
+  if (decoder_.TelemetryFrames() != framesBefore) RefreshSoon();
 }
 
 void LiveConnection::RefreshSoon() {

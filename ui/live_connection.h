@@ -9,7 +9,6 @@
 
 #include "connect_dialog.h"
 #include "live_capture.h"
-#include "load_listener.h"
 #include "recording_file.h"
 #include "refresh_pacer.h"
 #include "store.h"
@@ -27,7 +26,7 @@ class LiveConnection : public QObject {
  public:
   static constexpr int kRefreshInterval = 100;  // milliseconds
 
-  LiveConnection(Store& store, LoadListener& listener, QObject* parent = nullptr);
+  LiveConnection(Store& store, FrameDecoder& decoder, QObject* parent = nullptr);
   ~LiveConnection() override;
 
   // Makes the capture file and starts connecting. Empty, or why the file
@@ -64,7 +63,7 @@ class LiveConnection : public QObject {
   QString FramesText() const;
 
   Store& store_;
-  LoadListener& listener_;
+  FrameDecoder& decoder_;
   LiveTarget target_;
   QTcpSocket socket_;
   QTimer retry_;

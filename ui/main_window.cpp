@@ -59,7 +59,11 @@ QLineEdit* MakeLineBox(QWidget* parent, const char* name, const QRect& place,
 }  // namespace
 
 MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
-    : QMainWindow(parent), store_(store), services_(services.Completed()) {
+    : QMainWindow(parent),
+      store_(store),
+      services_(services.Completed()),
+      table_(store),
+      decoder_(table_, *this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvinel (Tessvar)"));
   setWindowIcon(AppIcon());
@@ -96,7 +100,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
       std::make_unique<SnapshotCommand>(store_, *this, *services_.messages, *services_.launcher);
   connect(command1_, &QPushButton::clicked, this, [this] { snapshot_->Command1_Click(); });
   connect(info_, &QAction::triggered, this, &MainWindow::MnuInfo_Click);
-  live_ = std::make_unique<LiveConnection>(store_, *this);
+  live_ = std::make_unique<LiveConnection>(store_, decoder_);
   connect(live_.get(), &LiveConnection::StatusChanged, this, [this](const QString& text) {
     status_->setText(text);
     status_->home(false);  // what goes on is said first: a long text loses its end

@@ -16,12 +16,14 @@
 #include "batch_loader.h"
 #include "channel_panel.h"
 #include "export_commands.h"
+#include "frame_decoder.h"
 #include "frame_log.h"
 #include "frame_log_view.h"
 #include "live_connection.h"
 #include "load_listener.h"
 #include "platform_services.h"
 #include "qt_chart.h"
+#include "record_sink.h"
 #include "settings_file.h"
 #include "snapshot_command.h"
 #include "snapshot_surface.h"
@@ -46,6 +48,7 @@ class MainWindow : public QMainWindow, public LoadListener {
   void LoadFinished() override;
   void ShowHourglass() override;
 
+  FrameDecoder& Decoder() { return decoder_; }
   void InitChannelLabels();
   // The chart area tells a new user what to do until the first batch or
   // connection; then it goes for good.
@@ -124,6 +127,8 @@ class MainWindow : public QMainWindow, public LoadListener {
 
   Store& store_;
   PlatformServices services_;
+  TableSink table_;
+  FrameDecoder decoder_;  // one for the window's life: the reception time carries on
   QAction* openKiss_;
   QAction* openText_;
   QAction* connect_;

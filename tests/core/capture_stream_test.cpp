@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "capture_file.h"
+#include "decoding.h"
 #include "frames.h"
-#include "hex_dump_reader.h"
-#include "kiss_reader.h"
-#include "recording_listener.h"
 #include "temp_dir.h"
 
 namespace orvinel {
 namespace {
 
 using testing::ReadAll;
-using testing::RecordingListener;
 
 const std::string kSamples = ORVINEL_SAMPLES_DIR;
 
@@ -37,9 +35,8 @@ class CaptureKindTest : public ::testing::TestWithParam<KindCase> {};
 TEST_P(CaptureKindTest, IsTakenFromTheFirstBytesByOneRule) {
   EXPECT_EQ(KindOfCapture(GetParam().start), GetParam().kind);
   for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{70000}}) {
-    Store store;
-    RecordingListener listener;
-    CaptureStream stream(store, listener, CaptureKind::Unknown, [] {});
+    testing::Decoding decoding;
+    CaptureStream stream(decoding.decoder, CaptureKind::Unknown);
     const std::string& bytes = GetParam().start;
     for (std::size_t at = 0; at < bytes.size(); at += block)
       stream.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data() + at),
@@ -97,34 +94,39 @@ std::string Line(const TlmRecord& record) {
   return line;
 }
 
+// As the window reads: the whole file in one go into its table.
 Decoded WholeFile(const std::string& path, bool hexDump) {
-  Store store;
-  RecordingListener listener;
-  store.CurrentFile = path;
-  const ReadResult result =
-      hexDump ? ReadHexDumpLog(store, listener, path) : ReadKissFile(store, listener);
-  Decoded decoded{listener.log, {}, result.oversizeFrames};
-  for (int i = 1; i <= store.TlmCount; ++i) decoded.records.push_back(Line(store.Slot(i)));
+  testing::Decoding decoding;
+  const ReadOutcome result =
+      ReadCaptureFile(path, hexDump ? CaptureKind::HexDump : CaptureKind::Kiss, decoding.decoder,
+                      decoding.listener, InputAccess::RegularFiles);
+  Decoded decoded{decoding.listener.log, {}, result.oversizeFrames};
+  for (int i = 1; i <= decoding.store.TlmCount; ++i)
+    decoded.records.push_back(Line(decoding.store.Slot(i)));
   return decoded;
 }
 
-// As the export tool reads: each record taken as it comes, its slot used again.
+// Each record as it comes, as the export tool takes them.
+class ListSink : public RecordSink {
+ public:
+  TlmRecord* NextRecord() override { return &record_; }
+  void RecordComplete() override { lines.push_back(Line(record_)); }
+  std::vector<std::string> lines;
+
+ private:
+  TlmRecord record_;
+};
+
 Decoded InBlocks(const std::string& bytes, std::size_t block, CaptureKind kind) {
-  Store store;
-  RecordingListener listener;
-  Decoded decoded;
-  CaptureStream stream(store, listener, kind, [&] {
-    if (store.TlmCount == 0) return;
-    decoded.records.push_back(Line(store.Slot(store.TlmCount)));
-    store.TlmCount = 0;
-  });
+  ListSink records;
+  testing::RecordingListener listener;
+  FrameDecoder decoder(records, listener);
+  CaptureStream stream(decoder, kind);
   for (std::size_t at = 0; at < bytes.size(); at += block)
     stream.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at,
                 std::min(block, bytes.size() - at));
   stream.Finish();
-  decoded.log = listener.log;
-  decoded.oversize = stream.OversizeFrames();
-  return decoded;
+  return {listener.log, records.lines, stream.OversizeFrames()};
 }
 
 std::string WithCrLf(const std::string& text) {
@@ -190,13 +192,15 @@ TEST(StreamedCapture, AVeryLongLogLineIsReadWhole) {
   const std::size_t closing = log.find("****");
   log.insert(closing, std::string(3 << 20, 'x'));
   testing::TempDir dir;
-  Store whole;
-  RecordingListener wholeListener;
-  ASSERT_TRUE(ReadHexDumpLog(whole, wholeListener, dir.Write("long.txt", log)).ok());
+  testing::Decoding wholeFile;
+  ASSERT_TRUE(ReadCaptureFile(dir.Write("long.txt", log), CaptureKind::HexDump, wholeFile.decoder,
+                              wholeFile.listener, InputAccess::RegularFiles)
+                  .ok());
+  const Store& whole = wholeFile.store;
 
-  Store streamed;
-  RecordingListener listener;
-  CaptureStream stream(streamed, listener, CaptureKind::Unknown, [] {});
+  testing::Decoding decoding;
+  const Store& streamed = decoding.store;
+  CaptureStream stream(decoding.decoder, CaptureKind::Unknown);
   for (std::size_t at = 0; at < log.size(); at += 100000)
     stream.Feed(reinterpret_cast<const std::uint8_t*>(log.data() + at),
                 std::min<std::size_t>(100000, log.size() - at));

@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "recording_listener.h"
+#include "capture_file.h"
+#include "decoding.h"
 #include "temp_dir.h"
 
 namespace orvinel {
 namespace {
 
-using testing::RecordingListener;
 using testing::TempDir;
 
 struct HexCase {
@@ -58,23 +59,40 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
-class ReadHexDump : public ::testing::Test {
+class ReadHexDump : public ::testing::Test, protected testing::Decoding {
  protected:
-  ReadResult Read(const std::string& text) {
-    return ReadHexDumpLog(store, listener, dir.Write("log.txt", text));
+  // Through the reader the window and the tool use.
+  ReadOutcome Read(const std::string& text) {
+    return ReadCaptureFile(dir.Write("log.txt", text), CaptureKind::HexDump, decoder, listener,
+                           InputAccess::RegularFiles);
+  }
+  // Line by line into a frame the test can look into.
+  void Apply(const std::string& text) {
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t lf = text.find('\n', start);
+      frame.ApplyLine(std::string_view(text).substr(start, lf - start), decoder);
+      if (lf == std::string::npos) break;
+      start = lf + 1;
+    }
+  }
+  // Every byte of the frame set to `value`, by rows as a log would.
+  void Fill(int value) {
+    char byte[4];
+    std::snprintf(byte, sizeof byte, " %02x", value);
+    for (int offset = 0; offset < HexDumpFrame::kBytes; offset += 16) {
+      char row[16];
+      std::snprintf(row, sizeof row, "00%03X:", offset);
+      std::string line = row;
+      for (int k = 0; k < 16; ++k) line += byte;
+      frame.ApplyLine(line, decoder);
+    }
   }
   TempDir dir;
-  Store store;
-  RecordingListener listener;
+  HexDumpFrame frame;
 };
 
 TEST_F(ReadHexDump, DecodesTheWorkedExample) {
-  store.FrameBuf[90] = 0xAA;
   EXPECT_TRUE(Read(kExampleLog).ok());
-  EXPECT_EQ(store.FrameLen, 90);
-  EXPECT_EQ(store.FrameBuf[0], 0x82);
-  EXPECT_EQ(store.FrameBuf[89], 0x7e);
-  EXPECT_EQ(store.FrameBuf[90], 0xAA);
   EXPECT_EQ(listener.log,
             std::vector<std::string>{"2018-11-05 08:34:56: " + kExampleText + "\r\n"});
   ASSERT_EQ(store.TlmCount, 1);
@@ -83,16 +101,26 @@ TEST_F(ReadHexDump, DecodesTheWorkedExample) {
   EXPECT_EQ(listener.calls, (std::vector<std::string>{"ShowHourglass", "LoadFinished"}));
 }
 
+// The rows fill the frame from offset 0; bytes beyond the length stay.
+TEST_F(ReadHexDump, TheFrameHoldsTheRowsBytesAtTheirOffsets) {
+  Apply("005A: aa");
+  Apply(kExampleLog);
+  EXPECT_EQ(frame.Length(), 90);
+  EXPECT_EQ(frame.Byte(0), 0x82);
+  EXPECT_EQ(frame.Byte(89), 0x7e);
+  EXPECT_EQ(frame.Byte(90), 0xAA);
+  EXPECT_EQ(store.TlmCount, 1);
+}
+
 TEST_F(ReadHexDump, CrLfReadsLikeLf) {
   Read(WithCrLf(kExampleLog));
   EXPECT_EQ(listener.log,
             std::vector<std::string>{"2018-11-05 08:34:56: " + kExampleText + "\r\n"});
-  EXPECT_EQ(store.FrameLen, 90);
 }
 
 TEST_F(ReadHexDump, TheCarriageReturnBeforeALineFeedIsPartOfNoLine) {
   Read("2018-11-05 08:3\r\n");
-  EXPECT_EQ(store.CurrentRxTime, "2018-11-05 08:3");
+  EXPECT_EQ(decoder.RxTime(), "2018-11-05 08:3");
   Read("2018-11-05 08:5\r\npdu_length = 90\r\n*********************************\r\n");
   ASSERT_EQ(store.TlmCount, 1);
   EXPECT_EQ(store.Slot(1).RxTime, "2018-11-05 08:5");
@@ -111,10 +139,10 @@ std::ostream& operator<<(std::ostream& out, const RowCase& c) {
 class HexRows : public ReadHexDump, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(HexRows, StoreTheirBytesAtTheirOffset) {
-  store.FrameBuf.fill(0xEE);
-  Read(GetParam().line);
+  Fill(0xEE);
+  Apply(GetParam().line);
   for (const auto& [position, value] : GetParam().expected)
-    EXPECT_EQ(store.FrameBuf[position], value) << "position " << position;
+    EXPECT_EQ(frame.Byte(position), value) << "position " << position;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,10 +175,10 @@ std::ostream& operator<<(std::ostream& out, const LineCase& c) {
 class LineTests : public ReadHexDump, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineTests, RecogniseEachKindOfLine) {
-  store.FrameLen = 90;
-  Read(GetParam().log);
+  Apply("pdu_length = 90");
+  Apply(GetParam().log);
   EXPECT_EQ(store.TlmCount, GetParam().records);
-  EXPECT_EQ(store.FrameLen, GetParam().frameLen);
+  EXPECT_EQ(frame.Length(), GetParam().frameLen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ReadHexDump, ATimeLineNeedsItsColon) {
-  store.CurrentRxTime = "kept";
+  decoder.SetRxTime("kept");
   Read("2018-11-05 08.34.56\n");
-  EXPECT_EQ(store.CurrentRxTime, "kept");
+  EXPECT_EQ(decoder.RxTime(), "kept");
 }
 
 TEST_F(ReadHexDump, AFrameWithoutLengthLineUsesThePreviousLength) {
@@ -187,7 +215,8 @@ TEST_F(ReadHexDump, AFrameWithoutLengthLineUsesThePreviousLength) {
 }
 
 TEST_F(ReadHexDump, AMissingFileStillRefreshesAndReportsWhy) {
-  const ReadResult result = ReadHexDumpLog(store, listener, dir.Path("none.txt"));
+  const ReadOutcome result = ReadCaptureFile(dir.Path("none.txt"), CaptureKind::HexDump, decoder,
+                                             listener, InputAccess::RegularFiles);
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(listener.calls, (std::vector<std::string>{"ShowHourglass", "LoadFinished"}));
   EXPECT_EQ(store.TlmCount, 0);
@@ -198,9 +227,9 @@ TEST_F(ReadHexDump, ManyRowsBeyondTheBufferAreHarmless) {
   for (int row = 0; row < 100'000; ++row)
     log +=
         "00" + std::to_string(1000 + row) + "0: ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff\n";
-  store.FrameBuf.fill(0x11);
-  EXPECT_TRUE(Read(log).ok());
-  for (const std::uint8_t b : store.FrameBuf) ASSERT_EQ(b, 0x11);
+  Fill(0x11);
+  Apply(log);
+  for (int offset = 0; offset < HexDumpFrame::kBytes; ++offset) ASSERT_EQ(frame.Byte(offset), 0x11);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "frames.h"
-#include "kiss_reader.h"
 
 namespace orvinel {
 namespace {
@@ -20,27 +19,27 @@ struct Cut {
   }
 };
 
-std::string FrameIn(const Store& store) {
-  return {reinterpret_cast<const char*>(store.FrameBuf.data()) + 1,
-          static_cast<std::size_t>(store.FrameLen)};
+std::string Text(Frame frame) {
+  return {reinterpret_cast<const char*>(frame.data), static_cast<std::size_t>(frame.length)};
 }
 
+// The whole bytes fed at once.
 Cut WholeFile(const std::string& bytes) {
-  Store store;
+  KissDeframer deframer;
   Cut cut;
-  cut.oversize = CutKissFrames(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                               store, [&] { cut.frames.push_back(FrameIn(store)); });
+  deframer.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                [&](Frame frame) { cut.frames.push_back(Text(frame)); });
+  cut.oversize = deframer.OversizeFrames();
   return cut;
 }
 
 Cut InBlocks(const std::string& bytes, std::size_t block) {
-  Store store;
   KissDeframer deframer;
   Cut cut;
   for (std::size_t at = 0; at < bytes.size(); at += block)
     deframer.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at,
-                  std::min(block, bytes.size() - at), store,
-                  [&] { cut.frames.push_back(FrameIn(store)); });
+                  std::min(block, bytes.size() - at),
+                  [&](Frame frame) { cut.frames.push_back(Text(frame)); });
   cut.oversize = deframer.OversizeFrames();
   return cut;
 }
@@ -83,12 +82,11 @@ TEST(KissDeframer, GivesTheFramesOfTheWholeFileForEveryBlockSize) {
 }
 
 TEST(KissDeframer, KeepsAnEscapeSplitBetweenTwoReads) {
-  Store store;
   KissDeframer deframer;
   std::vector<std::string> frames;
   const auto feed = [&](const std::string& bytes) {
-    deframer.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), store,
-                  [&] { frames.push_back(FrameIn(store)); });
+    deframer.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                  [&](Frame frame) { frames.push_back(Text(frame)); });
   };
   feed(
       "\xC0"
@@ -107,20 +105,23 @@ TEST(KissDeframer, KeepsAnEscapeSplitBetweenTwoReads) {
   EXPECT_FALSE(deframer.HasUnfinishedFrame());
 }
 
-TEST(KissDeframer, AnOversizeFrameAcrossReadsLeavesTheBufferAlone) {
-  Store store;
-  store.FrameBuf.fill(0x11);
+TEST(KissDeframer, AnOversizeFrameAcrossReadsIsCountedAndGivesNoFrame) {
   KissDeframer deframer;
   int frames = 0;
   const std::string big(1000, 'x');
   for (int part = 0; part < 10; ++part)
-    deframer.Feed(reinterpret_cast<const std::uint8_t*>(big.data()), big.size(), store,
-                  [&] { ++frames; });
+    deframer.Feed(reinterpret_cast<const std::uint8_t*>(big.data()), big.size(),
+                  [&](Frame) { ++frames; });
   const std::uint8_t fend = FEND;
-  deframer.Feed(&fend, 1, store, [&] { ++frames; });
+  deframer.Feed(&fend, 1, [&](Frame) { ++frames; });
   EXPECT_EQ(frames, 0);
   EXPECT_EQ(deframer.OversizeFrames(), 1);
-  for (const std::uint8_t b : store.FrameBuf) ASSERT_EQ(b, 0x11);
+  // The next frame is whole again.
+  const std::string next = "\x09next\xC0";
+  std::string taken;
+  deframer.Feed(reinterpret_cast<const std::uint8_t*>(next.data()), next.size(),
+                [&](Frame frame) { taken = Text(frame); });
+  EXPECT_EQ(taken, "\x09next");
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "capture_file.h"
+#include "decoding.h"
 #include "frames.h"
-#include "kiss_reader.h"
-#include "recording_listener.h"
 #include "temp_dir.h"
 
 namespace orvinel {
@@ -17,7 +17,6 @@ namespace {
 
 using testing::BinaryTimestampFrame;
 using testing::Kiss;
-using testing::RecordingListener;
 using testing::SatelliteFrameOfLength;
 
 // A clock that gives the next of its times at each call.
@@ -47,32 +46,29 @@ std::string Line(const TlmRecord& record) {
 }
 
 Received Receive(const std::string& stream, std::size_t piece) {
-  Store store;
-  RecordingListener listener;
+  testing::Decoding decoding;
   Clock clock;
-  LiveCapture capture(store, listener, [&clock] { return clock(); });
+  LiveCapture capture(decoding.decoder, [&clock] { return clock(); });
   Received received;
-  int count = 0;
   for (std::size_t at = 0; at < stream.size(); at += piece)
     capture.Feed(reinterpret_cast<const std::uint8_t*>(stream.data()) + at,
-                 std::min(piece, stream.size() - at), received.recording, [&] {
-                   if (store.TlmCount == count) return;  // not a telemetry frame after all
-                   count = store.TlmCount;
-                   received.records.push_back(Line(store.Slot(count)));
-                 });
-  received.log = listener.log;
+                 std::min(piece, stream.size() - at), received.recording);
+  for (int i = 1; i <= decoding.store.TlmCount; ++i)
+    received.records.push_back(Line(decoding.store.Slot(i)));
+  received.log = decoding.listener.log;
   return received;
 }
 
 Received ReadBack(const std::string& recording) {
   testing::TempDir dir;
-  Store store;
-  RecordingListener listener;
-  store.CurrentFile = dir.Write("recorded.kss", recording);
-  EXPECT_TRUE(ReadKissFile(store, listener).ok());
+  testing::Decoding decoding;
+  EXPECT_TRUE(ReadCaptureFile(dir.Write("recorded.kss", recording), CaptureKind::Kiss,
+                              decoding.decoder, decoding.listener, InputAccess::RegularFiles)
+                  .ok());
   Received read;
-  for (int i = 1; i <= store.TlmCount; ++i) read.records.push_back(Line(store.Slot(i)));
-  read.log = listener.log;
+  for (int i = 1; i <= decoding.store.TlmCount; ++i)
+    read.records.push_back(Line(decoding.store.Slot(i)));
+  read.log = decoding.listener.log;
   return read;
 }
 
@@ -136,14 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LiveCapture, ANewConnectionDropsTheUnfinishedFrame) {
-  Store store;
-  RecordingListener listener;
-  LiveCapture capture(store, listener, [] { return std::string("2026-12-13 10:00:00"); });
+  testing::Decoding decoding;
+  const Store& store = decoding.store;
+  LiveCapture capture(decoding.decoder, [] { return std::string("2026-12-13 10:00:00"); });
   std::string recording;
   const std::string beacon = Kiss(Beacon(1));
   const auto feed = [&](const std::string& bytes) {
-    capture.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), recording,
-                 [] {});
+    capture.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), recording);
   };
   feed(beacon.substr(0, 50));  // the server closes mid-frame
   capture.StartAgain();

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "hex_dump_reader.h"
-#include "kiss_reader.h"
-#include "recording_listener.h"
+#include "capture_file.h"
+#include "decoding.h"
 
 namespace orvinel {
 namespace {
@@ -12,12 +11,13 @@ namespace {
 const std::string kSamples = ORVINEL_SAMPLES_DIR;
 
 TEST(Samples, TheTwoPassesReadAsOneBatch) {
-  Store store;
-  testing::RecordingListener listener;
-  for (const char* name : {"/pass-2026-10-14a.kss", "/pass-2026-10-14b.kss"}) {
-    store.CurrentFile = kSamples + name;
-    ASSERT_TRUE(ReadKissFile(store, listener).ok());
-  }
+  testing::Decoding decoding;
+  const Store& store = decoding.store;
+  const auto& listener = decoding.listener;
+  for (const char* name : {"/pass-2026-10-14a.kss", "/pass-2026-10-14b.kss"})
+    ASSERT_TRUE(ReadCaptureFile(kSamples + name, CaptureKind::Kiss, decoding.decoder,
+                                decoding.listener, InputAccess::RegularFiles)
+                    .ok());
   EXPECT_EQ(store.TlmCount, 44);
   EXPECT_EQ(listener.log.size(), 44u);
   EXPECT_EQ(store.Slot(1).RxTime, "2026-10-14 08:31:00");
@@ -27,9 +27,11 @@ TEST(Samples, TheTwoPassesReadAsOneBatch) {
 }
 
 TEST(Samples, TheHexDumpLogGivesItsTwelveBeacons) {
-  Store store;
-  testing::RecordingListener listener;
-  ASSERT_TRUE(ReadHexDumpLog(store, listener, kSamples + "/pass-2026-10-15.txt").ok());
+  testing::Decoding decoding;
+  const Store& store = decoding.store;
+  ASSERT_TRUE(ReadCaptureFile(kSamples + "/pass-2026-10-15.txt", CaptureKind::Unknown,
+                              decoding.decoder, decoding.listener, InputAccess::RegularFiles)
+                  .ok());
   EXPECT_EQ(store.TlmCount, 12);
   EXPECT_EQ(store.Slot(12).RxTime.substr(0, 13), "2026-10-15 09");
 }

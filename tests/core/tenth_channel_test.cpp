@@ -2,10 +2,9 @@
 // record, the table header and the JSON lines take it from the one table.
 #include <gtest/gtest.h>
 
-#include "frame_decoders.h"
+#include "decoding.h"
 #include "frames.h"
 #include "json_record.h"
-#include "load_listener.h"
 #include "table_export.h"
 
 namespace orvinel {
@@ -14,14 +13,12 @@ namespace {
 static_assert(kChannelCount == 10);
 
 TEST(TenthChannel, ReachesTheRecordTheTableAndTheJsonLines) {
-  Store store;
-  SilentListener listener;
+  testing::Decoding decoding;
+  const Store& store = decoding.store;
   const std::string frame = testing::SatelliteFrame(
       "TY-7,UTC 17919,UP 376,8.085V,0.0882A,-0.1279A,OBC 20.92C,EPS 19.55C,01,RSSI -97dBm");
-  store.FrameLen = static_cast<std::int16_t>(frame.size());
-  for (std::size_t k = 0; k < frame.size(); ++k)
-    store.FrameBuf[static_cast<int>(k) + 1] = static_cast<std::uint8_t>(frame[k]);
-  DecodeTelemetryFrame(store, listener);
+  decoding.decoder.TakeTelemetryFrame(
+      {reinterpret_cast<const std::uint8_t*>(frame.data()), static_cast<int>(frame.size())});
   ASSERT_EQ(store.TlmCount, 1);
   EXPECT_EQ(store.Slot(1).Value(9), -97);
   EXPECT_EQ(store.Slot(1).Value(8), 1);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "kiss_reader.h"
+#include "capture_file.h"
 #include "main_window.h"
 #include "qt_print.h"
 #include "temp_dir.h"
@@ -28,9 +28,10 @@ class WindowTest : public ::testing::Test {
   }
 
   // Reads a capture straight through the reader, as one file of a batch does.
-  ReadResult Load(const std::string& name, const std::string& bytes) {
+  ReadOutcome Load(const std::string& name, const std::string& bytes) {
     store->CurrentFile = dir.Write(name, bytes);
-    return ReadKissFile(*store, *window);
+    return ReadCaptureFile(store->CurrentFile, CaptureKind::Kiss, window->Decoder(), *window,
+                           InputAccess::RegularFiles);
   }
 
   template <typename T>

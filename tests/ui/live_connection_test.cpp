@@ -12,10 +12,11 @@
 #include <functional>
 #include <random>
 
+#include "capture_file.h"
 #include "connect_dialog.h"
+#include "decoding.h"
 #include "fake_platform.h"
 #include "frames.h"
-#include "kiss_reader.h"
 #include "kiss_server.h"
 #include "main_window.h"
 #include "qt_print.h"
@@ -111,13 +112,14 @@ class LiveWindowTest : public ::testing::Test {
 
   // What Open KISS File makes of the recording.
   Table ReadBack(const QString& capture) const {
-    Store other;
-    testing::RecordingListener listener;
-    other.CurrentFile = capture.toStdString();
-    EXPECT_TRUE(ReadKissFile(other, listener).ok());
+    testing::Decoding other;
+    EXPECT_TRUE(ReadCaptureFile(capture.toStdString(), CaptureKind::Kiss, other.decoder,
+                                other.listener, InputAccess::RegularFiles)
+                    .ok());
     Table table;
-    for (int i = 1; i <= other.TlmCount; ++i) table.records.push_back(RecordText(other.Slot(i)));
-    table.log = listener.log;
+    for (int i = 1; i <= other.store.TlmCount; ++i)
+      table.records.push_back(RecordText(other.store.Slot(i)));
+    table.log = other.listener.log;
     return table;
   }
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "about_window.h"
+#include "capture_file.h"
 #include "fake_platform.h"
 #include "frames.h"
-#include "kiss_reader.h"
 #include "main_window.h"
 #include "qt_print.h"
 #include "snapshot_command.h"
@@ -32,7 +32,8 @@ class SnapshotTest : public ::testing::Test {
   }
   void Load(const char* name) {
     store->CurrentFile = dir.Write(name, testing::CaptureOf(3));
-    ReadKissFile(*store, *window);
+    ReadCaptureFile(store->CurrentFile, CaptureKind::Kiss, window->Decoder(), *window,
+                    InputAccess::RegularFiles);
   }
   QString Folder() const { return QString::fromStdString(dir.Root().string()); }
   void ClickS() { window->SnapshotButton()->click(); }

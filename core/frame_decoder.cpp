@@ -1,4 +1,4 @@
-#include "frame_decoders.h"
+#include "frame_decoder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,16 +13,17 @@ namespace {
 
 constexpr int kMinTelemetryFrame = 90;
 constexpr int kMaxTelemetryFrame = 99;
-constexpr int kTelemetryTextStart = 10;  // FrameBuf index of the first text character
+constexpr int kTelemetryTextStart = 9;  // the frame's byte that starts the text
 constexpr int kTrailingBytes = 4;
 constexpr std::size_t kRxTimeChars = 19;
 constexpr int kBinaryTimestampFrame = 9;  // command byte and 8 bytes of milliseconds
 // 9999-12-31 23:59:59.999: later times do not fit the 19 characters of a reception time.
 constexpr std::uint64_t kLastBinaryMilliseconds = 253402300799999;
 
-std::string_view FrameText(const Store& store, int first, int last) {
+// Bytes first to last of the frame (counted from 0) as text.
+std::string_view FrameText(Frame frame, int first, int last) {
   if (last < first) return {};
-  return {reinterpret_cast<const char*>(store.FrameBuf.data()) + first,
+  return {reinterpret_cast<const char*>(frame.data) + first,
           static_cast<std::size_t>(last - first + 1)};
 }
 
@@ -63,39 +64,45 @@ std::string UtcTextFromMilliseconds(std::uint64_t milliseconds) {
   return text;
 }
 
-void DecodeTimestampFrame(Store& store) {
-  if (store.FrameLen == kBinaryTimestampFrame && store.FrameBuf[2] == 0) {
+FrameDecoder::FrameDecoder(RecordSink& records, LoadListener& log) : records_(records), log_(log) {}
+
+void FrameDecoder::TakeKissFrame(Frame frame) {
+  if (frame.length >= 1 && frame.data[0] == kTimestampCommand)
+    TakeTimestampFrame(frame);
+  else
+    TakeTelemetryFrame(frame);
+}
+
+void FrameDecoder::TakeTimestampFrame(Frame frame) {
+  if (frame.length == kBinaryTimestampFrame && frame.data[1] == 0) {
     std::uint64_t milliseconds = 0;
-    for (int i = 2; i <= kBinaryTimestampFrame; ++i)
-      milliseconds = milliseconds << 8 | store.FrameBuf[i];
+    for (int i = 1; i < kBinaryTimestampFrame; ++i)
+      milliseconds = milliseconds << 8 | frame.data[i];
     if (milliseconds <= kLastBinaryMilliseconds) {
-      store.CurrentRxTime = UtcTextFromMilliseconds(milliseconds);
+      rxTime_ = UtcTextFromMilliseconds(milliseconds);
       return;
     }
   }
-  store.CurrentRxTime.assign(FrameText(store, 2, store.FrameLen).substr(0, kRxTimeChars));
+  rxTime_.assign(FrameText(frame, 1, frame.length - 1).substr(0, kRxTimeChars));
 }
 
-void DecodeTelemetryFrame(Store& store, LoadListener& listener) {
-  const int length = store.FrameLen;
-  if (length < kMinTelemetryFrame || length > kMaxTelemetryFrame) return;
-  const std::string_view text = FrameText(store, kTelemetryTextStart, length - kTrailingBytes);
+bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
+  const int length = frame.length;
+  if (length < kMinTelemetryFrame || length > kMaxTelemetryFrame) return false;
+  const std::string_view text = FrameText(frame, kTelemetryTextStart, length - 1 - kTrailingBytes);
+  ++telemetryFrames_;
+  log_.AppendFrameLog(rxTime_, text);
 
-  listener.AppendFrameLog(store.CurrentRxTime, text);
-
-  if (store.TlmCount >= kTableSlots) {
-    ++store.FramesNotStored;
-    return;
-  }
-  ++store.TlmCount;
-  // The slot is cleared first, so a record never carries a value of an
-  // earlier frame; the buffers of its texts are kept for the next one.
-  TlmRecord& slot = store.Slot(store.TlmCount);
-  slot.RxTime.assign(store.CurrentRxTime);
+  TlmRecord* const record = records_.NextRecord();
+  if (record == nullptr) return true;
+  // The record is cleared first, so it never carries a value of an earlier
+  // frame; the buffers of its texts are kept for the next one.
+  TlmRecord& slot = *record;
+  slot.RxTime.assign(rxTime_);
   slot.SatId.clear();
   slot.Values.fill(0);
 
-  // Fields 0 to 8; a field the text lacks leaves 0.
+  // One field per channel; a field the text lacks leaves 0.
   std::string_view fields[kChannelCount];
   int fieldCount = 0;
   for (std::size_t start = 0, at = 0;; ++at) {
@@ -121,6 +128,8 @@ void DecodeTelemetryFrame(Store& store, LoadListener& listener) {
       }
     StoreNumber(slot.Value(k), field, Channel(k).scale);
   }
+  records_.RecordComplete();
+  return true;
 }
 
 }  // namespace orvinel

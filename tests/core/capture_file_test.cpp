@@ -1,4 +1,4 @@
-#include "kiss_reader.h"
+#include "capture_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "decoding.h"
 #include "frames.h"
-#include "recording_listener.h"
+#include "kiss_deframer.h"
 #include "temp_dir.h"
 
 namespace orvinel {
@@ -19,20 +20,20 @@ namespace {
 
 using testing::Kiss;
 using testing::kWorkedText;
-using testing::RecordingListener;
 using testing::SatelliteFrame;
 using testing::TempDir;
 using testing::TimestampFrame;
 
-std::vector<std::string> Cut(const std::string& bytes, Store& store,
-                             std::int64_t* oversize = nullptr) {
+// The frames of the whole bytes fed at once.
+std::vector<std::string> Cut(const std::string& bytes, std::int64_t* oversize = nullptr) {
   std::vector<std::string> frames;
-  const std::int64_t skipped =
-      CutKissFrames(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), store, [&] {
-        frames.emplace_back(reinterpret_cast<const char*>(store.FrameBuf.data()) + 1,
-                            store.FrameLen);
-      });
-  if (oversize) *oversize = skipped;
+  KissDeframer deframer;
+  deframer.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                [&](Frame frame) {
+                  frames.emplace_back(reinterpret_cast<const char*>(frame.data),
+                                      static_cast<std::size_t>(frame.length));
+                });
+  if (oversize) *oversize = deframer.OversizeFrames();
   return frames;
 }
 
@@ -49,8 +50,7 @@ std::ostream& operator<<(std::ostream& out, const CutCase& c) {
 class KissCutting : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(KissCutting, CutsAtFendAndUnescapesInOnePass) {
-  Store store;
-  EXPECT_EQ(Cut(GetParam().bytes, store), GetParam().frames);
+  EXPECT_EQ(Cut(GetParam().bytes), GetParam().frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,15 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KissCutting, RoundTripsEveryByteValue) {
   std::string frame;
   for (int i = 0; i < 256; ++i) frame += static_cast<char>(i);
-  Store store;
-  const auto frames = Cut(Kiss(frame) + Kiss(frame), store);
+  const auto frames = Cut(Kiss(frame) + Kiss(frame));
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0], frame);
   EXPECT_EQ(frames[1], frame);
 }
 
 TEST(KissCutting, SkipsAFrameThatDoesNotFitAndReadsOn) {
-  Store store;
   std::int64_t oversize = 0;
   const std::string fits(512, 'a');
   // 600 raw bytes that un-escape to 400 fit; 513 plain bytes do not.
@@ -107,83 +105,74 @@ TEST(KissCutting, SkipsAFrameThatDoesNotFitAndReadsOn) {
   for (int i = 0; i < 400; ++i) escaped += i % 2 ? "\xDB\xDC" : "b";
   const auto frames = Cut(Kiss(fits) + Kiss(std::string(513, 'x')) + "\xC0" + escaped + "\xC0" +
                               Kiss("tail") + Kiss(std::string(10'000'000, 'y')) + Kiss("end"),
-                          store, &oversize);
+                          &oversize);
   ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(frames[0], fits);
   EXPECT_EQ(frames[1].size(), 400u);
   EXPECT_EQ(frames[2], "tail");
   EXPECT_EQ(frames[3], "end");
   EXPECT_EQ(oversize, 2);
-  // The skipped frames left the buffer alone: "end" overwrote only indexes 1 to 3.
-  EXPECT_EQ(store.FrameBuf[4], 'l');
 }
 
-TEST(KissCutting, LeavesTheBufferBeyondTheFrame) {
-  Store store;
-  Cut(Kiss(std::string(91, 'p')) + Kiss(std::string(20, 't')), store);
-  EXPECT_EQ(store.FrameLen, 20);
-  EXPECT_EQ(store.FrameBuf[20], 't');
-  EXPECT_EQ(store.FrameBuf[21], 'p');
-  EXPECT_EQ(store.FrameBuf[91], 'p');
-  EXPECT_EQ(store.FrameBuf[92], 0);
+// The window's reading: regular files, as KISS captures.
+ReadOutcome ReadKiss(const std::string& path, testing::Decoding& decoding) {
+  return ReadCaptureFile(path, CaptureKind::Kiss, decoding.decoder, decoding.listener,
+                         InputAccess::RegularFiles);
 }
 
-class ReadKiss : public ::testing::Test {
+class ReadKissTest : public ::testing::Test, protected testing::Decoding {
  protected:
-  ReadResult Read(const std::string& name, const std::string& bytes) {
-    store.CurrentFile = dir.Write(name, bytes);
-    return ReadKissFile(store, listener);
+  ReadOutcome Read(const std::string& name, const std::string& bytes) {
+    return ReadKiss(dir.Write(name, bytes), *this);
   }
   TempDir dir;
-  Store store;
-  RecordingListener listener;
 };
 
-TEST_F(ReadKiss, ReadsTheWorkedExample) {
+const std::vector<std::string> kBusyThenDone = {"ShowHourglass", "LoadFinished"};
+
+TEST_F(ReadKissTest, ReadsTheWorkedExample) {
   const std::string time = "2018-11-05 08:34:56";
   const std::string file =
       "\xC0" + TimestampFrame(time) + "\xC0\xC0" + SatelliteFrame(kWorkedText) + "\xC0";
-  const ReadResult result = Read("pass.kss", file);
+  const ReadOutcome result = Read("pass.kss", file);
   EXPECT_TRUE(result.ok());
-  EXPECT_EQ(store.CurrentRxTime, time);
-  EXPECT_EQ(store.FrameLen, 91);
+  EXPECT_EQ(decoder.RxTime(), time);
   EXPECT_EQ(store.TlmCount, 1);
   EXPECT_EQ(store.Slot(1).SatId, "TY-4");
   EXPECT_EQ(listener.log,
             std::vector<std::string>{time + ": " + std::string(kWorkedText) + "\r\n"});
-  EXPECT_EQ(listener.calls, std::vector<std::string>{"LoadFinished"});
+  EXPECT_EQ(listener.calls, kBusyThenDone);
 }
 
-TEST_F(ReadKiss, PortOneCommandNineIsASatelliteFrame) {
+TEST_F(ReadKissTest, PortOneCommandNineIsASatelliteFrame) {
   std::string frame = SatelliteFrame(kWorkedText);
   frame[0] = '\x19';
   Read("port.kss", Kiss(frame) + Kiss(TimestampFrame("x")) + Kiss(std::string(1, '\x19')));
   EXPECT_EQ(store.TlmCount, 1);
-  EXPECT_EQ(store.CurrentRxTime, "x");
+  EXPECT_EQ(decoder.RxTime(), "x");
 }
 
-TEST_F(ReadKiss, TimeCarriesOverFromFileToFile) {
+TEST_F(ReadKissTest, TimeCarriesOverFromFileToFile) {
   Read("a.kss", Kiss(TimestampFrame("2018-11-05 08:34:56")));
   Read("b.kss", Kiss(SatelliteFrame(kWorkedText)));
   EXPECT_EQ(store.Slot(1).RxTime, "2018-11-05 08:34:56");
-  EXPECT_EQ(listener.calls.size(), 2u);
+  EXPECT_EQ(listener.calls.size(), 4u);
 }
 
-TEST_F(ReadKiss, AnEmptyFileEndsNormally) {
+TEST_F(ReadKissTest, AnEmptyFileEndsNormally) {
   EXPECT_TRUE(Read("empty.kss", "").ok());
-  EXPECT_EQ(listener.calls, std::vector<std::string>{"LoadFinished"});
+  EXPECT_EQ(listener.calls, kBusyThenDone);
 }
 
-TEST_F(ReadKiss, AFileThatCannotBeReadReportsWhy) {
-  store.CurrentFile = dir.Path("missing.kss");
-  ReadResult result = ReadKissFile(store, listener);
+// The busy pointer and the end of the load come for a failed file too.
+TEST_F(ReadKissTest, AFileThatCannotBeReadReportsWhy) {
+  ReadOutcome result = ReadKiss(dir.Path("missing.kss"), *this);
   EXPECT_FALSE(result.ok());
   EXPECT_NE(result.failure.find("No such file"), std::string::npos) << result.failure;
+  EXPECT_EQ(listener.calls, kBusyThenDone);
 
-  store.CurrentFile = dir.Root().string();
-  result = ReadKissFile(store, listener);
+  result = ReadKiss(dir.Root().string(), *this);
   EXPECT_NE(result.failure.find("directory"), std::string::npos) << result.failure;
-  EXPECT_TRUE(listener.calls.empty());
 }
 
 struct SpecialFileCase {
@@ -201,12 +190,10 @@ class SpecialFiles : public ::testing::TestWithParam<SpecialFileCase> {};
 // None of these may block, abort or exhaust memory: each is refused with a reason.
 TEST_P(SpecialFiles, AreRefusedWithAReason) {
   TempDir dir;
-  Store store;
-  RecordingListener listener;
-  store.CurrentFile = GetParam().make(dir);
-  const ReadResult result = ReadKissFile(store, listener);
+  testing::Decoding decoding;
+  const ReadOutcome result = ReadKiss(GetParam().make(dir), decoding);
   EXPECT_EQ(result.failure, GetParam().reason);
-  EXPECT_TRUE(listener.calls.empty());
+  EXPECT_EQ(decoding.store.TlmCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,15 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       "too large to be read into memory"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(ReadKiss, ReportsFramesThatDoNotFit) {
-  const ReadResult result =
+TEST_F(ReadKissTest, ReportsFramesThatDoNotFit) {
+  const ReadOutcome result =
       Read("big.kss", Kiss(std::string(600, 'z')) + Kiss(SatelliteFrame(kWorkedText)));
   EXPECT_TRUE(result.ok());
   EXPECT_EQ(result.oversizeFrames, 1);
   EXPECT_EQ(store.TlmCount, 1);
 }
 
-TEST_F(ReadKiss, RandomBytesNeverCrash) {
+TEST_F(ReadKissTest, RandomBytesNeverCrash) {
   std::mt19937 random(12345);
   // Biased towards the special bytes so that every path is taken.
   const std::uint8_t special[] = {0xC0, 0xDB, 0xDC, 0xDD, 0x09, 0x00};

@@ -1,4 +1,4 @@
-#include "frame_decoders.h"
+#include "frame_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,35 +6,27 @@
 #include <ostream>
 #include <string>
 
+#include "decoding.h"
 #include "frames.h"
-#include "recording_listener.h"
 
 namespace orvinel {
 namespace {
 
 using testing::kWorkedText;
-using testing::RecordingListener;
 using testing::SatelliteFrame;
 using testing::SatelliteFrameOfLength;
 
-// Places a frame into FrameBuf from index 1 on, as the KISS reader does.
-void Place(Store& store, const std::string& frame) {
-  std::memcpy(store.FrameBuf.data() + 1, frame.data(), frame.size());
-  store.FrameLen = static_cast<std::int16_t>(frame.size());
+Frame FrameOf(const std::string& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size())};
 }
 
-class DecodeTelemetry : public ::testing::Test {
+class DecodeTelemetry : public ::testing::Test, protected testing::Decoding {
  protected:
-  void Decode(const std::string& frame) {
-    Place(store, frame);
-    DecodeTelemetryFrame(store, listener);
-  }
-  Store store;
-  RecordingListener listener;
+  void Decode(const std::string& frame) { decoder.TakeTelemetryFrame(FrameOf(frame)); }
 };
 
 TEST_F(DecodeTelemetry, DecodesTheWorkedExample) {
-  store.CurrentRxTime = "2018-11-05 08:34:56";
+  decoder.SetRxTime("2018-11-05 08:34:56");
   store.TlmCount = 4;
   const std::string frame = SatelliteFrame(kWorkedText);
   ASSERT_EQ(frame.size(), 91u);
@@ -123,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DecodeTelemetry, ARecordNeverCarriesValuesOfAnEarlierFrame) {
-  store.CurrentRxTime = "2018-11-05 08:34:56";
+  decoder.SetRxTime("2018-11-05 08:34:56");
   Decode(SatelliteFrame(kWorkedText));
   store.TlmCount = 0;  // a new batch: slot 1 still holds the record above
   // Six fields, the sixth (field 5) empty; padded inside field 0 to a valid length.
@@ -178,11 +170,10 @@ std::ostream& operator<<(std::ostream& out, const TimestampCase& c) {
 class DecodeTimestamp : public ::testing::TestWithParam<TimestampCase> {};
 
 TEST_P(DecodeTimestamp, SetsTheReceptionTime) {
-  Store store;
-  store.CurrentRxTime = "old";
-  Place(store, GetParam().frame);
-  DecodeTimestampFrame(store);
-  EXPECT_EQ(store.CurrentRxTime, GetParam().expected);
+  testing::Decoding decoding;
+  decoding.decoder.SetRxTime("old");
+  decoding.decoder.TakeKissFrame(FrameOf(GetParam().frame));
+  EXPECT_EQ(decoding.decoder.RxTime(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
