@@ -7,10 +7,10 @@
 #include <string>
 
 #include "capture_stream.h"
-#include "record_sink.h"
 #include "channel_schema.h"
 #include "load_listener.h"
 #include "record_report.h"
+#include "record_sink.h"
 #include "table_export.h"
 #include "text_helpers.h"
 
