@@ -77,7 +77,7 @@ void BM_DrawChartBars(benchmark::State& state) {
   Store& store = FullStore();
   for (auto _ : state) {
     store.Slot(1).Value(5) += 1;  // a new value each time, as a new load would bring
-    DrawChart(store, chart, 5, true, '.');
+    chart.Show(ChartOf(store, 5, true));
     QApplication::processEvents();
     benchmark::DoNotOptimize(chart.grab());
   }
@@ -107,7 +107,7 @@ void BM_DrawChartLine(benchmark::State& state) {
   Store& store = FullStore();
   for (auto _ : state) {
     store.Slot(1).Value(5) += 1;
-    DrawChart(store, chart, 5, false, '.');
+    chart.Show(ChartOf(store, 5, false));
     QApplication::processEvents();
     benchmark::DoNotOptimize(chart.grab());
   }

@@ -1,39 +1,29 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store.h"
 
 namespace orvinel {
 
-enum class ChartType { Bars = 1, Line = 3 };
+enum class ChartStyle { Bars, Line };
 
-// The chart's data grid and settings, request by request. A request that
-// returns false was refused and ends the drawing; EndDrawing still runs, so the
-// component shows what it received before.
-class ChartComponent {
- public:
-  virtual ~ChartComponent() = default;
-  virtual void BeginDrawing() = 0;
-  virtual void EndDrawing() = 0;
-  virtual bool SetCategoryScaleAuto(bool automatic) = 0;
-  virtual bool SetDivisionsPerTick(std::int16_t divisions) = 0;
-  virtual bool SetDivisionsPerLabel(std::int16_t divisions) = 0;
-  virtual bool SetChartType(ChartType type) = 0;
-  virtual bool SetPenWidth(float width) = 0;  // series 1; in twips, 1 a hairline
-  virtual bool SetRowCount(std::int16_t rows) = 0;
-  virtual bool SetRow(std::int16_t row) = 0;
-  virtual bool SetColumn(std::int16_t column) = 0;
-  virtual bool SetData(const std::string& value) = 0;  // NumberText form
-  virtual bool SetRowLabel(const std::string& label) = 0;
+// What the chart shows of one channel: a value per record, each record's
+// label (its reception time of day), and where ticks and labels stand.
+struct ChartData {
+  ChartStyle style = ChartStyle::Bars;
+  std::vector<double> values;       // record 1 first
+  std::vector<std::string> labels;  // as many as values
+  // 0: the chart spaces about ten ticks and labels itself; else a tick and a
+  // label stand at every n-th record from the first.
+  int step = 0;
 };
 
-// Plots `channel` over records 1 to TlmCount: bars when `bars`, else a line,
-// each row labelled with its reception time of day. Above 100 records a tick
-// and a label stand at every n-th record, n = TlmCount / 50 rounded half-even.
-// Channel 0 (Sat ID) has no values: its drawing ends with no rows.
-void DrawChart(const Store& store, ChartComponent& chart, int channel, bool bars,
-               char decimalSeparator);
+// Channel `channel` over records 1 to TlmCount: bars when `bars`, else a
+// line. Above 100 records a tick and a label stand at every n-th record,
+// n = TlmCount / 50 rounded half-even. Channel 0 (Sat ID) has no values: its
+// chart has no records.
+ChartData ChartOf(const Store& store, int channel, bool bars);
 
 }  // namespace orvinel

@@ -336,7 +336,7 @@ void MainWindow::Check1_Click() {
 }
 
 void MainWindow::DrawChannel(int channel) {
-  DrawChart(store_, *chart_, channel, check1_->isChecked(), DecimalSeparator());
+  chart_->Show(ChartOf(store_, channel, check1_->isChecked()));
   chart_->MarkRow(RecordOnDisplay() ? browser_->value() : 0);
   statistics_->setText(StatisticsText(channel));
 }

@@ -4,19 +4,16 @@
 #include <QFontMetricsF>
 #include <QToolTip>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-
-#include "regional.h"
 
 namespace orvinel {
 namespace {
 
-constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr int kAutomaticLabels = 10;
 constexpr int kValueTicks = 5;  // about as many as the value axis shows by default
 constexpr int kShortLabelDigits = 7;
+constexpr qreal kLinePoints = 1.5;
 // Room Qt Charts keeps around a label turned on its side, beyond the height
 // of its font: below it, a label is elided.
 constexpr qreal kLabelRoom = 9;
@@ -142,114 +139,41 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   connect(chart_, &QChart::plotAreaChanged, this, &QtChart::PlaceLabels, Qt::QueuedConnection);
 }
 
-bool QtChart::SetCategoryScaleAuto(bool automatic) {
-  automaticScale_ = automatic;
-  return true;
-}
-
-bool QtChart::SetDivisionsPerTick(std::int16_t divisions) {
-  if (divisions < 1) return false;
-  divisionsPerTick_ = divisions;
-  return true;
-}
-
-bool QtChart::SetDivisionsPerLabel(std::int16_t divisions) {
-  if (divisions < 1) return false;
-  divisionsPerLabel_ = divisions;
-  return true;
-}
-
-bool QtChart::SetChartType(ChartType type) {
-  type_ = type;
-  return true;
-}
-
-bool QtChart::SetPenWidth(float width) {
-  if (!(width >= 0)) return false;
-  penWidth_ = width;
-  return true;
-}
-
-bool QtChart::SetRowCount(std::int16_t rows) {
-  if (rows < 0) return false;
-  values_.resize(rows, kNoValue);
-  labels_.resize(rows);
-  return true;
-}
-
-bool QtChart::SetRow(std::int16_t row) {
-  if (row < 1 || row > values_.size()) return false;
-  row_ = row;
-  return true;
-}
-
-bool QtChart::SetColumn(std::int16_t column) {
-  // One series: column 1.
-  return column == 1;
-}
-
-bool QtChart::SetData(const std::string& value) {
-  // The value comes in NumberText form: read with the locale's separator
-  // taken for ".", it parses exactly and far quicker than a locale parse.
-  std::string plain = value;
-  std::replace(plain.begin(), plain.end(), decimalPoint_, '.');
-  double number = 0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), number);
-  if (error != std::errc() || end != plain.data() + plain.size()) {
-    bool ok = false;
-    number = locale_.toDouble(
-        QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())), &ok);
-    if (!ok) return false;
-  }
-  values_[row_ - 1] = number;
-  return true;
-}
-
-bool QtChart::SetRowLabel(const std::string& label) {
-  labels_[row_ - 1] = QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size()));
-  return true;
-}
-
-void QtChart::BeginDrawing() {
-  // Values are read back, and the value axis written, under the regional
-  // settings in force for the drawing.
-  locale_ = QLocale();
-  decimalPoint_ = DecimalSeparator(locale_);
-  if (chart_->locale() != locale_) chart_->setLocale(locale_);
-}
-
 QAbstractSeries* QtChart::ShownSeries() const {
-  return type_ == ChartType::Bars ? static_cast<QAbstractSeries*>(bars_) : line_;
+  return style_ == ChartStyle::Bars ? static_cast<QAbstractSeries*>(bars_) : line_;
 }
 
-void QtChart::EndDrawing() {
+void QtChart::Show(const ChartData& chart) {
+  // The value axis is written under the regional settings in force now.
+  const QLocale locale;
+  if (chart_->locale() != locale) chart_->setLocale(locale);
+  style_ = chart.style;
+  values_ = QList<double>(chart.values.begin(), chart.values.end());
+  labels_.clear();
+  labels_.reserve(static_cast<qsizetype>(chart.labels.size()));
+  for (const std::string& label : chart.labels)
+    labels_.append(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
+
   const auto rows = static_cast<int>(values_.size());
-  // Twips: 30 is a clear line, 1 a hairline (a cosmetic pen of width 0).
-  const qreal penPixels = penWidth_ * dpi_ / 1440.0;
-  if (type_ == ChartType::Bars) {
-    QList<qreal> heights;
-    heights.reserve(rows);
-    for (const double v : values_) heights.append(std::isnan(v) ? 0.0 : v);
+  // Bars have a hairline (a cosmetic pen of width 0); a line is 1.5 pt wide.
+  const qreal linePixels = kLinePoints * dpi_ / 72.0;
+  if (style_ == ChartStyle::Bars) {
     barSet_->remove(0, barSet_->count());
-    barSet_->append(heights);
-    barSet_->setPen(QPen(kSeriesColor, penPixels < 1 ? 0 : penPixels));
+    barSet_->append(QList<qreal>(values_.begin(), values_.end()));
+    barSet_->setPen(QPen(kSeriesColor, 0));
   } else {
     QList<QPointF> points;
     points.reserve(rows);
-    for (int i = 0; i < rows; ++i)
-      if (!std::isnan(values_[i])) points.append(QPointF(i, values_[i]));
+    for (int i = 0; i < rows; ++i) points.append(QPointF(i, values_[i]));
     line_->replace(points);
-    line_->setPen(QPen(kSeriesColor, penPixels < 1 ? 0 : penPixels));
+    line_->setPen(QPen(kSeriesColor, linePixels < 1 ? 0 : linePixels));
   }
-  bars_->setVisible(type_ == ChartType::Bars);
-  line_->setVisible(type_ == ChartType::Line);
+  bars_->setVisible(style_ == ChartStyle::Bars);
+  line_->setVisible(style_ == ChartStyle::Line);
 
-  if (automaticScale_) {
-    const int step = std::max(1, (rows + kAutomaticLabels - 1) / kAutomaticLabels);
-    PlaceCategories(step, step);
-  } else {
-    PlaceCategories(divisionsPerTick_, divisionsPerLabel_);
-  }
+  const int step =
+      chart.step > 0 ? chart.step : std::max(1, (rows + kAutomaticLabels - 1) / kAutomaticLabels);
+  PlaceCategories(step, step);
   ScaleValueAxis();
   ShowMark();
 }
@@ -319,7 +243,7 @@ void QtChart::ScaleValueAxis() {
       high = std::max(high, v);
     }
   if (low > high) low = high = 0;
-  if (type_ == ChartType::Bars) {
+  if (style_ == ChartStyle::Bars) {
     low = std::min(low, 0.0);
     high = std::max(high, 0.0);
   }

@@ -15,29 +15,17 @@
 
 namespace orvinel {
 
-// The chart component on Qt Charts: it keeps a grid of rows (value and label
-// of column 1) and the settings the chart routine asks for, and turns them
-// into one series when a drawing ends, so 4000 requests cost one repaint.
-// Of the labels it is asked for it draws every k-th, k as small as lets each
-// stand whole beside the next; the ticks stand where they were asked for.
-class QtChart : public QChartView, public ChartComponent {
+// The chart on Qt Charts: it shows a chart description as one series, so a
+// new drawing costs one repaint. Of the labels it is given it draws every
+// k-th, k as small as lets each stand whole beside the next; the ticks stand
+// where the description puts them.
+class QtChart : public QChartView {
   Q_OBJECT
 
  public:
   QtChart(qreal logicalDpi, QWidget* parent);
 
-  void BeginDrawing() override;
-  void EndDrawing() override;
-  bool SetCategoryScaleAuto(bool automatic) override;
-  bool SetDivisionsPerTick(std::int16_t divisions) override;
-  bool SetDivisionsPerLabel(std::int16_t divisions) override;
-  bool SetChartType(ChartType type) override;
-  bool SetPenWidth(float width) override;
-  bool SetRowCount(std::int16_t rows) override;
-  bool SetRow(std::int16_t row) override;
-  bool SetColumn(std::int16_t column) override;
-  bool SetData(const std::string& value) override;
-  bool SetRowLabel(const std::string& label) override;
+  void Show(const ChartData& chart);
 
   // Draws row `row` (1 on) in the marking colour; 0 marks none.
   void MarkRow(int row);
@@ -63,17 +51,9 @@ class QtChart : public QChartView, public ChartComponent {
   static void SetRangeOnce(QValueAxis* axis, double low, double high);
 
   qreal dpi_;
-  QLocale locale_;
-  char decimalPoint_ = '.';
-  // The grid; a row without a value is NaN.
   QList<double> values_;
   QList<QString> labels_;
-  int row_ = 1;
-  bool automaticScale_ = true;
-  int divisionsPerTick_ = 1;
-  int divisionsPerLabel_ = 1;
-  ChartType type_ = ChartType::Bars;
-  float penWidth_ = 1;
+  ChartStyle style_ = ChartStyle::Bars;
   int markedRow_ = 0;
   std::function<QString(int)> describeRow_;
 

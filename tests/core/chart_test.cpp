@@ -2,17 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "recording_chart.h"
-
 namespace orvinel {
 namespace {
-
-using testing::RecordingChart;
-using Requests = std::vector<std::string>;
 
 Store StoreWith(int count) {
   Store store;
@@ -24,87 +18,50 @@ Store StoreWith(int count) {
   return store;
 }
 
-Requests Head(const RecordingChart& chart, std::size_t n) {
-  return Requests(
-      chart.requests.begin(),
-      chart.requests.begin() + static_cast<std::ptrdiff_t>(std::min(n, chart.requests.size())));
-}
-
-struct ScaleCase {
+struct StepCase {
   int count;
-  Requests scale;
+  int step;
 };
 
-std::ostream& operator<<(std::ostream& out, const ScaleCase& c) {
+std::ostream& operator<<(std::ostream& out, const StepCase& c) {
   return out << c.count;
 }
 
-class CategoryScale : public ::testing::TestWithParam<ScaleCase> {};
+class ChartSteps : public ::testing::TestWithParam<StepCase> {};
 
-TEST_P(CategoryScale, ThinsAboveOneHundredRecords) {
-  const Store store = StoreWith(GetParam().count);
-  RecordingChart chart;
-  DrawChart(store, chart, 5, true, '.');
-  Requests expected = {"Begin"};
-  expected.insert(expected.end(), GetParam().scale.begin(), GetParam().scale.end());
-  EXPECT_EQ(Head(chart, expected.size()), expected);
-  EXPECT_EQ(chart.requests.size(),
-            1 + GetParam().scale.size() + 3 + 4u * static_cast<unsigned>(GetParam().count) + 1);
+TEST_P(ChartSteps, ThinAboveOneHundredRecords) {
+  const ChartData chart = ChartOf(StoreWith(GetParam().count), 5, true);
+  EXPECT_EQ(chart.step, GetParam().step);
+  EXPECT_EQ(chart.values.size(), static_cast<std::size_t>(GetParam().count));
+  EXPECT_EQ(chart.labels.size(), chart.values.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CategoryScale,
-                         ::testing::Values(ScaleCase{100, {"Auto=true"}},
-                                           ScaleCase{101, {"Auto=false", "Tick=2", "Label=2"}},
-                                           ScaleCase{125, {"Auto=false", "Tick=2", "Label=2"}},
-                                           ScaleCase{149, {"Auto=false", "Tick=3", "Label=3"}},
-                                           ScaleCase{175, {"Auto=false", "Tick=4", "Label=4"}},
-                                           ScaleCase{225, {"Auto=false", "Tick=4", "Label=4"}},
-                                           ScaleCase{1000, {"Auto=false", "Tick=20", "Label=20"}}));
+INSTANTIATE_TEST_SUITE_P(Table, ChartSteps,
+                         ::testing::Values(StepCase{100, 0}, StepCase{101, 2}, StepCase{125, 2},
+                                           StepCase{149, 3}, StepCase{175, 4}, StepCase{225, 4},
+                                           StepCase{1000, 20}));
 
-TEST(DrawChart, BarsThenLineWithTheirPens) {
+TEST(ChartOf, BarsOrLineWithEveryValueExactAndItsTimeOfDay) {
   Store store = StoreWith(2);
   store.Slot(2).RxTime = "";
-  RecordingChart bars;
-  DrawChart(store, bars, 5, true, ',');
-  EXPECT_EQ(bars.requests, (Requests{"Begin", "Auto=true", "Type=1", "Pen=1", "Rows=2", "Row=1",
-                                     "Column=1", "Data=-45,6", "RowLabel=08:34:56", "Row=2",
-                                     "Column=1", "Data=-45,6", "RowLabel=", "End"}));
-  RecordingChart line;
-  DrawChart(store, line, 5, false, '.');
-  EXPECT_EQ(Head(line, 4), (Requests{"Begin", "Auto=true", "Type=3", "Pen=30"}));
-  EXPECT_EQ(line.requests[7], "Data=-45.6");
+  store.Slot(2).Value(5) = 0.1 + 0.2;  // no text on the way: not 0.3
+  const ChartData bars = ChartOf(store, 5, true);
+  EXPECT_EQ(bars.style, ChartStyle::Bars);
+  EXPECT_EQ(bars.values, (std::vector<double>{-45.6, 0.1 + 0.2}));
+  EXPECT_EQ(bars.labels, (std::vector<std::string>{"08:34:56", ""}));
+  EXPECT_EQ(ChartOf(store, 5, false).style, ChartStyle::Line);
 }
 
-TEST(DrawChart, ShortReceptionTimeGivesItsTail) {
+TEST(ChartOf, AShortReceptionTimeGivesItsTail) {
   Store store = StoreWith(1);
   store.Slot(1).RxTime = "2018-11-05 08:3";
-  RecordingChart chart;
-  DrawChart(store, chart, 1, true, '.');
-  EXPECT_EQ(chart.requests[8], "RowLabel=08:3");
+  EXPECT_EQ(ChartOf(store, 1, true).labels, std::vector<std::string>{"08:3"});
 }
 
-TEST(DrawChart, ChannelZeroLeavesNoRowsOfAnotherChannel) {
-  const Store store = StoreWith(3);
-  RecordingChart chart;
-  DrawChart(store, chart, 0, true, '.');
-  EXPECT_EQ(chart.requests,
-            (Requests{"Begin", "Auto=true", "Type=1", "Pen=1", "Rows=3", "Rows=0", "End"}));
-}
-
-TEST(DrawChart, NoRecordsSetsZeroRows) {
-  const Store store;
-  RecordingChart chart;
-  DrawChart(store, chart, 5, false, '.');
-  EXPECT_EQ(chart.requests, (Requests{"Begin", "Auto=true", "Type=3", "Pen=30", "Rows=0", "End"}));
-}
-
-TEST(DrawChart, ARefusedRequestEndsTheDrawingOnly) {
-  const Store store = StoreWith(3);
-  RecordingChart chart;
-  chart.refuseAt = 6;  // the first Data
-  DrawChart(store, chart, 5, true, '.');
-  EXPECT_EQ(chart.requests.back(), "End");
-  EXPECT_EQ(chart.requests[chart.requests.size() - 2], "Data=-45.6 (refused)");
+TEST(ChartOf, ChannelZeroAndNoRecordsHaveNoRows) {
+  EXPECT_TRUE(ChartOf(StoreWith(3), 0, true).values.empty());
+  EXPECT_TRUE(ChartOf(StoreWith(3), 0, true).labels.empty());
+  EXPECT_TRUE(ChartOf(Store(), 5, false).values.empty());
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ class RealChart : public ::testing::Test {
   QtChart chart{96, nullptr};
 };
 
-TEST_F(RealChart, BarsHoldTheValuesReadBackUnderTheSameLocale) {
+TEST_F(RealChart, BarsHoldTheValuesUnderAnyLocale) {
   Fill(101);
-  DrawChart(store, chart, 3, true, ',');
+  chart.Show(ChartOf(store, 3, true));
   auto* bars = qobject_cast<QBarSeries*>(chart.ShownSeries());
   ASSERT_NE(bars, nullptr);
   ASSERT_EQ(bars->barSets().size(), 1);
@@ -45,35 +45,30 @@ TEST_F(RealChart, BarsHoldTheValuesReadBackUnderTheSameLocale) {
 
 TEST_F(RealChart, LineReplacesBarsForTheSameChannel) {
   Fill(5);
-  DrawChart(store, chart, 3, false, ',');
+  chart.Show(ChartOf(store, 3, false));
   auto* line = qobject_cast<QLineSeries*>(chart.ShownSeries());
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(line->isVisible());
   ASSERT_EQ(line->count(), 5);
   EXPECT_DOUBLE_EQ(line->at(4).y(), 8.005);
-  EXPECT_GT(line->pen().widthF(), 1.0);  // 30 twips is a clear line
+  EXPECT_EQ(line->pen().widthF(), 2.0);  // 1.5 pt at 96 dpi: a clear line
 }
 
-TEST_F(RealChart, ARefusedValueEndsTheDrawingAndKeepsWhatCameBefore) {
-  chart.BeginDrawing();
-  EXPECT_TRUE(chart.SetRowCount(2));
-  EXPECT_TRUE(chart.SetRow(1));
-  EXPECT_TRUE(chart.SetData("1,5"));
-  EXPECT_TRUE(chart.SetRow(2));
-  EXPECT_FALSE(chart.SetData("not a number"));
-  EXPECT_FALSE(chart.SetRow(3));
-  EXPECT_FALSE(chart.SetColumn(2));
-  chart.EndDrawing();
+TEST_F(RealChart, ANewDrawingReplacesEveryRow) {
+  Fill(5);
+  chart.Show(ChartOf(store, 3, true));
+  Fill(2);
+  chart.Show(ChartOf(store, 3, true));
   const QBarSet* set = qobject_cast<QBarSeries*>(chart.ShownSeries())->barSets()[0];
   ASSERT_EQ(set->count(), 2);
-  EXPECT_DOUBLE_EQ(set->at(0), 1.5);
+  EXPECT_EQ(set->at(1), 8.002);
 }
 
 TEST_F(RealChart, ValuesAtTheEndsOfTheDoubleRangeStillDraw) {
   Fill(3);
   store.Slot(1).Value(3) = 1.7e308;
   store.Slot(2).Value(3) = -1.7e308;
-  DrawChart(store, chart, 3, true, ',');
+  chart.Show(ChartOf(store, 3, true));
   const QBarSet* set = qobject_cast<QBarSeries*>(chart.ShownSeries())->barSets()[0];
   ASSERT_EQ(set->count(), 3);
   EXPECT_DOUBLE_EQ(set->at(0), 1.7e308);
