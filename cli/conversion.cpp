@@ -19,9 +19,9 @@ ConversionSummary Conversion::Run() {
     const InputFile& input = options_.files[k];
     const std::string& path = input.path;
     const std::int64_t recordsBefore = summary_.records;
-    const std::string failure = ReadFile(input, static_cast<int>(k));
+    const Failure failure = ReadFile(input, static_cast<int>(k));
     if (summary_.outputFailed || stopRequested_) break;
-    if (failure.empty()) {
+    if (!failure) {
       ++summary_.filesRead;
       if (summary_.records == recordsBefore) {
         progress_.Clear();
@@ -30,7 +30,7 @@ ConversionSummary Conversion::Run() {
     } else {
       ++summary_.filesFailed;
       progress_.Clear();
-      ReportFailure(path == "-" ? "standard input" : path, failure);
+      ReportFailure(path == "-" ? "standard input" : path, *failure);
     }
   }
   summary_.interrupted = stopRequested_ != 0;
@@ -44,12 +44,12 @@ TlmRecord* Conversion::NextRecord() {
 
 void Conversion::RecordComplete() {
   if (output_.Write(record_, file_))
-    ++summary_.records;
-  else
     summary_.outputFailed = true;
+  else
+    ++summary_.records;
 }
 
-std::string Conversion::ReadFile(const InputFile& input, int index) {
+Failure Conversion::ReadFile(const InputFile& input, int index) {
   file_ = input.path;
   std::uint64_t fileBytes = 0;
   const ReadOutcome outcome =

@@ -36,8 +36,7 @@ class Conversion : private RecordSink {
  private:
   TlmRecord* NextRecord() override;
   void RecordComplete() override;
-  // Empty on success, else why the file could not be read.
-  std::string ReadFile(const InputFile& input, int index);
+  Failure ReadFile(const InputFile& input, int index);
 
   const Options& options_;
   RecordOutput& output_;

@@ -55,7 +55,7 @@ LiveSession::~LiveSession() {
   sigprocmask(SIG_SETMASK, &waitMask_, nullptr);
 }
 
-std::string LiveSession::CreateRecording() {
+Failure LiveSession::CreateRecording() {
   recording_ = std::make_unique<RecordingFile>(live_.record, [this](const std::string& reason) {
     // On the recording's thread; told once.
     if (!recordingFailed_.exchange(true))
@@ -191,9 +191,9 @@ TlmRecord* LiveSession::NextRecord() {
 
 void LiveSession::RecordComplete() {
   if (output_.Write(record_, live_.record))
-    ++unflushed_;
-  else
     summary_.outputFailed = true;
+  else
+    ++unflushed_;
 }
 
 void LiveSession::Feed(const std::uint8_t* data, std::size_t size) {
@@ -203,9 +203,9 @@ void LiveSession::Feed(const std::uint8_t* data, std::size_t size) {
   // one write for them, not one for each.
   if (!summary_.outputFailed && unflushed_ > 0) {
     if (output_.Flush())
-      summary_.records += unflushed_;
-    else
       summary_.outputFailed = true;
+    else
+      summary_.records += unflushed_;
   }
   unflushed_ = 0;
   recording_->Append(recorded);

@@ -43,8 +43,8 @@ class LiveSession : private RecordSink {
               const volatile std::sig_atomic_t& stopRequested);
   ~LiveSession();
 
-  // Makes the capture file (and its folder); empty, or why not.
-  std::string CreateRecording();
+  // Makes the capture file (and its folder).
+  Failure CreateRecording();
   LiveSummary Run();
 
  private:

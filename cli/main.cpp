@@ -75,8 +75,8 @@ int Convert(Options options) {
 
   OnInterrupt();
   RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
-  if (!output.Begin()) {
-    ReportFailure(output.Name(), output.Failure());
+  if (const Failure failure = output.Begin()) {
+    ReportFailure(output.Name(), *failure);
     if (output.InPlaceRefused())
       std::fputs(
           "orvinel-export: --in-place rewrites it in place, but an interrupted or failed "
@@ -94,8 +94,9 @@ int Convert(Options options) {
                  inPlace ? kMayBeDamaged : "no output was kept");
     return 130;
   }
-  if (summary.outputFailed || !output.Finish()) {
-    ReportFailure(output.Name(), output.Failure());
+  // A failed write sticks: Finish gives it again.
+  if (const Failure failure = output.Finish()) {
+    ReportFailure(output.Name(), *failure);
     if (inPlace) std::fprintf(stderr, "orvinel-export: %s\n", kMayBeDamaged);
     output.Abandon();
     return 1;
@@ -118,8 +119,8 @@ int Record(const Options& options) {
   std::signal(SIGPIPE, SIG_IGN);
   RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
   LiveSession session(options, output, stopRequested);
-  if (const std::string failure = session.CreateRecording(); !failure.empty()) {
-    ReportFailure(live.record, failure);
+  if (const Failure failure = session.CreateRecording()) {
+    ReportFailure(live.record, *failure);
     return 1;
   }
   if (!options.output.empty() && options.output != "-" && SameFile(options.output, live.record)) {
@@ -127,13 +128,16 @@ int Record(const Options& options) {
                  options.output.c_str());
     return 2;
   }
-  if (!output.Begin() || !output.Flush()) {
-    ReportFailure(output.Name(), output.Failure());
+  Failure failure = output.Begin();
+  if (!failure) failure = output.Flush();
+  if (failure) {
+    ReportFailure(output.Name(), *failure);
     return 1;
   }
   const LiveSummary summary = session.Run();
-  const bool outputWritten = !summary.outputFailed && output.Finish();
-  if (!outputWritten) ReportFailure(output.Name(), output.Failure());
+  failure = output.Finish();
+  const bool outputWritten = !failure;
+  if (failure) ReportFailure(output.Name(), *failure);
   if (!options.quiet)
     std::fprintf(
         stderr, "orvinel-export: %s received, %s written, %s skipped\n",

@@ -38,17 +38,17 @@ std::string RecordOutput::Name() const {
   return ToStandardOutput(options_) ? "standard output" : options_.output;
 }
 
-bool RecordOutput::Begin() {
-  if (file_ && !file_->Open()) {
-    failure_ = file_->Failure();
-    return false;
-  }
+Failure RecordOutput::Fail(Failure failure) {
+  if (!failure_) failure_ = std::move(failure);
+  return failure_;
+}
+
+Failure RecordOutput::Begin() {
+  if (file_)
+    if (Failure failure = file_->Open()) return Fail(failure);
   if (!file_ && directFd_ < 0) {
     directFd_ = ::open(options_.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (directFd_ < 0) {
-      failure_ = std::strerror(errno);
-      return false;
-    }
+    if (directFd_ < 0) return Fail(std::string(std::strerror(errno)));
   }
   if (options_.format == OutputFormat::Csv) {
     PerChannel<std::string> captions;
@@ -60,10 +60,10 @@ bool RecordOutput::Begin() {
       buffer_ += std::string(Channel(0).caption) + ";file;\r\n";
     }
   }
-  return true;
+  return {};
 }
 
-bool RecordOutput::Write(const TlmRecord& record, std::string_view file) {
+Failure RecordOutput::Write(const TlmRecord& record, std::string_view file) {
   if (options_.format == OutputFormat::JsonLines) {
     AppendJsonRecord(buffer_, record, file);
   } else {
@@ -76,46 +76,37 @@ bool RecordOutput::Write(const TlmRecord& record, std::string_view file) {
       buffer_ += ";\r\n";
     }
   }
-  return buffer_.size() < kBufferSize || Drain();
+  return buffer_.size() < kBufferSize ? failure_ : Drain();
 }
 
-bool RecordOutput::Drain() {
-  if (!failure_.empty()) return false;
+Failure RecordOutput::Drain() {
+  if (failure_) return failure_;
   if (file_) {
-    if (!file_->Write(buffer_)) {
-      failure_ = file_->Failure();
-      return false;
-    }
+    if (Failure failure = file_->Write(buffer_)) return Fail(failure);
   } else {
     for (std::size_t done = 0; done < buffer_.size();) {
       const ssize_t written = ::write(directFd_, buffer_.data() + done, buffer_.size() - done);
       if (written < 0) {
         if (errno == EINTR) continue;
-        failure_ = std::strerror(errno);
-        return false;
+        return Fail(std::string(std::strerror(errno)));
       }
       done += static_cast<std::size_t>(written);
     }
   }
   buffer_.clear();
-  return true;
+  return {};
 }
 
-bool RecordOutput::Finish() {
-  if (!Drain()) return false;
-  if (file_ && !file_->Commit()) {
-    failure_ = file_->Failure();
-    return false;
-  }
+Failure RecordOutput::Finish() {
+  if (Failure failure = Drain()) return failure;
+  if (file_)
+    if (Failure failure = file_->Commit()) return Fail(failure);
   if (directFd_ > STDERR_FILENO) {
     const int fd = directFd_;
     directFd_ = -1;
-    if (::close(fd) != 0) {
-      failure_ = std::strerror(errno);
-      return false;
-    }
+    if (::close(fd) != 0) return Fail(std::string(std::strerror(errno)));
   }
-  return true;
+  return {};
 }
 
 void RecordOutput::Abandon() {

@@ -13,23 +13,22 @@ namespace orvinel::cli {
 // Where the records go: a file, written through a temporary file and renamed
 // once complete, or standard output. Records of a connection go to the file
 // directly, so each one can be read there as soon as it is flushed. The
-// first failure sticks.
+// first failure sticks: every later call gives it again.
 class RecordOutput {
  public:
   RecordOutput(const Options& options, char decimalSeparator);
   ~RecordOutput();
 
-  // Opens the output and writes the table's header; false with Failure() set.
-  bool Begin();
-  bool Write(const TlmRecord& record, std::string_view file);
+  // Opens the output and writes the table's header.
+  Failure Begin();
+  Failure Write(const TlmRecord& record, std::string_view file);
   // Hands what is buffered to the file or pipe now.
-  bool Flush() { return Drain(); }
-  // Writes what is buffered and completes the file; false with Failure() set.
-  bool Finish();
+  Failure Flush() { return Drain(); }
+  // Writes what is buffered and completes the file.
+  Failure Finish();
   // Gives the run up: a file under way is removed.
   void Abandon();
 
-  const std::string& Failure() const { return failure_; }
   std::string Name() const;
   // The older output file is being rewritten in place (--in-place).
   bool InPlace() const { return file_ && file_->InPlace(); }
@@ -37,14 +36,15 @@ class RecordOutput {
   bool InPlaceRefused() const { return file_ && file_->InPlaceRefused(); }
 
  private:
-  bool Drain();
+  Failure Drain();
+  Failure Fail(Failure failure);
 
   const Options& options_;
   char decimal_;
   std::unique_ptr<OutputFile> file_;  // none for standard output and a connection
   int directFd_ = -1;                 // standard output, or the file of a connection
   std::string buffer_;
-  std::string failure_;
+  Failure failure_;
 };
 
 }  // namespace orvinel::cli

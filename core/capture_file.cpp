@@ -36,27 +36,31 @@ std::uint64_t PhysicalMemory() {
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
-// Opens the input and says why it cannot be read, if it cannot.
-std::string Open(const std::string& path, InputAccess access, std::unique_ptr<Descriptor>& file,
-                 struct stat& info) {
+Failure ErrorText(int error) {
+  return std::string(std::strerror(error));
+}
+
+// Opens the input, or says why it cannot be read.
+Failure Open(const std::string& path, InputAccess access, std::unique_ptr<Descriptor>& file,
+             struct stat& info) {
   const bool standardInput = access == InputAccess::AnyStream && path == "-";
   // Without O_NONBLOCK a named pipe would block here until a writer comes.
   const int flags = O_RDONLY | O_CLOEXEC | (access == InputAccess::RegularFiles ? O_NONBLOCK : 0);
   file = std::make_unique<Descriptor>(standardInput ? STDIN_FILENO : ::open(path.c_str(), flags),
                                       !standardInput);
-  if (file->get() < 0) return std::strerror(errno);
-  if (::fstat(file->get(), &info) != 0) return std::strerror(errno);
-  if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+  if (file->get() < 0) return ErrorText(errno);
+  if (::fstat(file->get(), &info) != 0) return ErrorText(errno);
+  if (S_ISDIR(info.st_mode)) return ErrorText(EISDIR);
   if (access == InputAccess::AnyStream) return {};
   // Pipes, devices and sockets have no end the window could wait for (/dev/zero never ends).
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  if (!S_ISREG(info.st_mode)) return std::string("not a regular file");
   if (static_cast<std::uint64_t>(info.st_size) > PhysicalMemory())
-    return "too large to be read into memory";
+    return std::string("too large to be read into memory");
   return {};
 }
 
-std::string ReadBlocks(int fd, const struct stat& info, CaptureStream& stream,
-                       const std::function<bool(std::uint64_t)>& afterBlock) {
+Failure ReadBlocks(int fd, const struct stat& info, CaptureStream& stream,
+                   const std::function<bool(std::uint64_t)>& afterBlock) {
   // What a regular file holds when its reading starts: fewer bytes at the end
   // mean another process cut it short, and the records end early.
   const std::uint64_t expected =
@@ -70,7 +74,7 @@ std::string ReadBlocks(int fd, const struct stat& info, CaptureStream& stream,
         if (afterBlock && !afterBlock(total)) return {};
         continue;
       }
-      return std::strerror(errno);
+      return ErrorText(errno);
     }
     if (got == 0) break;
     stream.Feed(block.data(), static_cast<std::size_t>(got));
@@ -78,7 +82,8 @@ std::string ReadBlocks(int fd, const struct stat& info, CaptureStream& stream,
     if (afterBlock && !afterBlock(total)) return {};
   }
   stream.Finish();
-  return total < expected ? kBecameShorter : std::string();
+  if (total < expected) return std::string(kBecameShorter);
+  return {};
 }
 
 }  // namespace

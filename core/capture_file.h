@@ -5,6 +5,7 @@
 #include <string>
 
 #include "capture_stream.h"
+#include "failure.h"
 #include "frame_decoder.h"
 #include "load_listener.h"
 
@@ -19,9 +20,9 @@ inline constexpr char kBecameShorter[] = "ended early: the file became shorter w
 enum class InputAccess { RegularFiles, AnyStream };
 
 struct ReadOutcome {
-  std::string failure;  // why the input could not be read (whole); empty on success
+  Failure failure;  // why the input could not be read (whole)
   std::int64_t oversizeFrames = 0;
-  bool ok() const { return failure.empty(); }
+  bool ok() const { return !failure; }
 };
 
 // Reads a capture in blocks through one CaptureStream into the decoder, so

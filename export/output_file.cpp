@@ -63,12 +63,12 @@ OutputFile::~OutputFile() {
   Discard();
 }
 
-bool OutputFile::Fail(std::string reason) {
-  if (failure_.empty()) failure_ = std::move(reason);
-  return false;
+Failure OutputFile::Fail(std::string reason) {
+  if (!failure_) failure_ = std::move(reason);
+  return failure_;
 }
 
-bool OutputFile::Open() {
+Failure OutputFile::Open() {
   // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written as it is:
   // a file renamed over it would take its place.
   struct stat existing {};
@@ -77,11 +77,11 @@ bool OutputFile::Open() {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) return Fail(std::strerror(errno));
     special_ = true;
-    return true;
+    return {};
   }
   if (OpenTemporary()) {
     if (::fchmod(fd_, NewFileMode(path_)) != 0) return Fail(std::strerror(errno));
-    return true;
+    return {};
   }
   const int error = errno;
   struct stat info {};
@@ -96,7 +96,7 @@ bool OutputFile::Open() {
   fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd_ < 0) return Fail(std::strerror(errno));
   inPlace_ = true;
-  return true;
+  return {};
 }
 
 bool OutputFile::OpenTemporary() {
@@ -115,7 +115,7 @@ bool OutputFile::OpenTemporary() {
 
 // Gives the complete unnamed file a short name beside the target (a link
 // cannot replace a file; the rename that follows does).
-bool OutputFile::LinkTemporary() {
+Failure OutputFile::LinkTemporary() {
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = folder_ + kTemporaryPrefix + RandomSuffix();
@@ -125,14 +125,14 @@ bool OutputFile::LinkTemporary() {
       linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
     if (linked == 0) {
       temporary_ = std::move(name);
-      return true;
+      return {};
     }
     if (errno != EEXIST) return Fail(std::strerror(errno));
   }
   return Fail(std::strerror(EEXIST));
 }
 
-bool OutputFile::Drain() {
+Failure OutputFile::Drain() {
   std::size_t done = 0;
   while (done < buffer_.size()) {
     const ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
@@ -143,28 +143,31 @@ bool OutputFile::Drain() {
     done += static_cast<std::size_t>(written);
   }
   buffer_.clear();
-  return true;
+  return {};
 }
 
-bool OutputFile::Write(std::string_view bytes) {
-  if (fd_ < 0 || !failure_.empty()) return false;
+Failure OutputFile::Write(std::string_view bytes) {
+  if (failure_) return failure_;
+  if (fd_ < 0) return Fail("the file is not open");
   buffer_.append(bytes);
-  return buffer_.size() < kBufferSize || Drain();
+  return buffer_.size() < kBufferSize ? Failure() : Drain();
 }
 
-bool OutputFile::Commit() {
-  if (fd_ < 0 || !failure_.empty()) return false;
+Failure OutputFile::Commit() {
+  if (failure_) return failure_;
+  if (fd_ < 0) return Fail("the file is not open");
   // A full disk may show itself only when the data reaches it.
-  if (!Drain()) return false;
+  if (Failure failure = Drain()) return failure;
   if (!special_ && ::fsync(fd_) != 0) return Fail(std::strerror(errno));
-  if (unnamed_ && !LinkTemporary()) return false;
+  if (unnamed_)
+    if (Failure failure = LinkTemporary()) return failure;
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return Fail(std::strerror(errno));
   if (!inPlace_ && !special_ && ::rename(temporary_.c_str(), path_.c_str()) != 0)
     return Fail(std::strerror(errno));
   committed_ = true;
-  return true;
+  return {};
 }
 
 void OutputFile::Discard() {
@@ -176,8 +179,10 @@ void OutputFile::Discard() {
 
 WriteOutcome WriteWholeFile(const std::string& path, std::string_view bytes) {
   OutputFile file(path);
-  if (file.Open() && file.Write(bytes) && file.Commit()) return {};
-  return {file.Failure(), file.InPlace()};
+  Failure failure = file.Open();
+  if (!failure) failure = file.Write(bytes);
+  if (!failure) failure = file.Commit();
+  return {failure, failure && file.InPlace()};
 }
 
 bool SameFile(const std::string& first, const std::string& second) {

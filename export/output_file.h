@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "failure.h"
+
 namespace orvinel {
 
 // Whether a file whose folder takes no new file may be rewritten in place,
@@ -17,7 +19,7 @@ enum class InPlaceRewrite { Allowed, Refused };
 // itself may be rewritten, it is rewritten in place when allowed, and a
 // failure may then have damaged the older file. A device or a pipe is
 // written directly. Every write, sync and close is checked; the first
-// failure sticks and names its reason.
+// failure sticks: every later call gives it again.
 class OutputFile {
  public:
   explicit OutputFile(std::string path, InPlaceRewrite inPlace = InPlaceRewrite::Allowed);
@@ -25,21 +27,20 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  bool Open();
-  bool Write(std::string_view bytes);  // buffered
-  bool Commit();
+  Failure Open();
+  Failure Write(std::string_view bytes);  // buffered
+  Failure Commit();
 
-  const std::string& Failure() const { return failure_; }
   // The older file is being (or was) rewritten in place.
   bool InPlace() const { return inPlace_; }
   // Open failed because only a rewrite in place was left, and it was refused.
   bool InPlaceRefused() const { return inPlaceRefused_; }
 
  private:
-  bool Fail(std::string reason);
-  bool Drain();
+  Failure Fail(std::string reason);
+  Failure Drain();
   bool OpenTemporary();
-  bool LinkTemporary();
+  Failure LinkTemporary();
   void Discard();
 
   std::string path_;
@@ -53,13 +54,13 @@ class OutputFile {
   bool inPlaceRefused_ = false;
   bool special_ = false;  // a device or a pipe, written directly
   bool committed_ = false;
-  std::string failure_;
+  Failure failure_;
 };
 
 struct WriteOutcome {
-  std::string failure;  // empty when the whole file was written
+  Failure failure;  // none when the whole file was written
   bool olderFileMayBeDamaged = false;
-  bool ok() const { return failure.empty(); }
+  bool ok() const { return !failure; }
 };
 
 // Writes the whole file through an OutputFile.

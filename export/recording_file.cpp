@@ -13,12 +13,12 @@ namespace {
 // Without O_NONBLOCK a pipe with no reader would hold the open forever.
 constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
 
-std::string ErrorText(int error) {
-  return std::strerror(error);
+Failure ErrorText(int error) {
+  return std::string(std::strerror(error));
 }
 
 // Makes each missing folder of the path, as mkdir -p does.
-std::string MakeFolders(const std::string& path) {
+Failure MakeFolders(const std::string& path) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
     const std::string folder = path.substr(0, slash);
@@ -41,8 +41,8 @@ RecordingFile::~RecordingFile() {
   writer_.join();
 }
 
-std::string RecordingFile::Create() {
-  if (std::string failure = MakeFolders(path_); !failure.empty()) return failure;
+Failure RecordingFile::Create() {
+  if (Failure failure = MakeFolders(path_)) return failure;
   const int fd = ::open(path_.c_str(), kAppendFlags, 0666);
   if (fd < 0) return ErrorText(errno);
   ::close(fd);
@@ -72,15 +72,14 @@ void RecordingFile::WriteLoop() {
     bytes.swap(waiting_);
     writing_ = true;
     lock.unlock();
-    const std::string failure = WriteAtEnd(bytes);
-    if (!failure.empty()) onFailure_(failure);
+    if (const Failure failure = WriteAtEnd(bytes)) onFailure_(*failure);
     lock.lock();
     writing_ = false;
     changed_.notify_all();
   }
 }
 
-std::string RecordingFile::WriteAtEnd(const std::string& bytes) const {
+Failure RecordingFile::WriteAtEnd(const std::string& bytes) const {
   const int fd = ::open(path_.c_str(), kAppendFlags, 0666);
   if (fd < 0) return ErrorText(errno);
   struct stat info {};
@@ -101,7 +100,7 @@ std::string RecordingFile::WriteAtEnd(const std::string& bytes) const {
   // A frame cut short would read back as a wrong record: take it out again.
   if (error != 0 && S_ISREG(info.st_mode)) (void)!::ftruncate(fd, info.st_size);
   if (::close(fd) != 0 && error == 0) error = errno;
-  return error == 0 ? std::string() : ErrorText(error);
+  return error == 0 ? Failure() : ErrorText(error);
 }
 
 }  // namespace orvinel

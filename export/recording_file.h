@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "failure.h"
+
 namespace orvinel {
 
 // The capture file a live connection records to. Bytes handed to Append are
@@ -23,8 +25,8 @@ class RecordingFile {
   RecordingFile(const RecordingFile&) = delete;
   RecordingFile& operator=(const RecordingFile&) = delete;
 
-  // Makes the folder when missing and the file when new; empty, or why not.
-  std::string Create();
+  // Makes the folder when missing and the file when new.
+  Failure Create();
   void Append(const std::string& bytes);
   // Returns once everything appended so far has been written or has failed.
   void Drain();
@@ -34,7 +36,7 @@ class RecordingFile {
  private:
   void WriteLoop();
   // Empty, or why these bytes are not in the file.
-  std::string WriteAtEnd(const std::string& bytes) const;
+  Failure WriteAtEnd(const std::string& bytes) const;
 
   const std::string path_;
   const std::function<void(const std::string&)> onFailure_;

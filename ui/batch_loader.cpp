@@ -120,7 +120,7 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
       lastRead = store_.CurrentFile;
       if (telemetryFrames() == framesBefore) withoutTelemetry << path;
     } else {
-      failures << path + QStringLiteral(": ") + QString::fromLocal8Bit(result.failure.c_str());
+      failures << path + QStringLiteral(": ") + QString::fromLocal8Bit(result.failure->c_str());
       store_.CurrentFile = lastRead;
       window_.StatusLine()->setText(QFile::decodeName(QByteArray::fromStdString(lastRead)));
     }

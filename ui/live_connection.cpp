@@ -49,7 +49,7 @@ QString LiveConnection::ServerText() const {
   return host + u':' + QString::number(target_.server.port);
 }
 
-QString LiveConnection::Start(const LiveTarget& target) {
+Failure LiveConnection::Start(const LiveTarget& target) {
   Stop();
   const int generation = ++generation_;
   auto recording = std::make_unique<RecordingFile>(
@@ -63,8 +63,7 @@ QString LiveConnection::Start(const LiveTarget& target) {
             },
             Qt::QueuedConnection);
       });
-  const std::string failure = recording->Create();
-  if (!failure.empty()) return QString::fromLocal8Bit(failure.c_str());
+  if (Failure failure = recording->Create()) return failure;
   target_ = target;
   recording_ = std::move(recording);
   capture_ = std::make_unique<LiveCapture>(decoder_);

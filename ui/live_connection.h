@@ -29,9 +29,9 @@ class LiveConnection : public QObject {
   LiveConnection(Store& store, FrameDecoder& decoder, QObject* parent = nullptr);
   ~LiveConnection() override;
 
-  // Makes the capture file and starts connecting. Empty, or why the file
-  // cannot be made; nothing starts then.
-  QString Start(const LiveTarget& target);
+  // Makes the capture file and starts connecting; when the file cannot be
+  // made, nothing starts.
+  Failure Start(const LiveTarget& target);
   // Closes the connection; the recording is complete when it returns.
   void Stop();
   bool Active() const { return recording_ != nullptr; }

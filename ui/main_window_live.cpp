@@ -29,12 +29,11 @@ void MainWindow::MnuConnect_Click() {
   const LiveTarget target = dialog.Target();
   RememberServer(target.server);
 
-  const QString failure = live_->Start(target);
-  if (!failure.isEmpty()) {
-    services_.messages->Show(
-        this, QStringLiteral("Orvinel"),
-        QStringLiteral("Cannot record to %1: %2").arg(target.captureFile, failure),
-        MessageIcon::Warning);
+  if (const Failure failure = live_->Start(target)) {
+    services_.messages->Show(this, QStringLiteral("Orvinel"),
+                             QStringLiteral("Cannot record to %1: %2")
+                                 .arg(target.captureFile, QString::fromLocal8Bit(failure->c_str())),
+                             MessageIcon::Warning);
     return;
   }
   // The table starts empty, as for an open command; the frame log keeps its lines.

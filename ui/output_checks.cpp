@@ -28,7 +28,7 @@ bool WouldReplaceInput(const Store& store, const std::string& output, const QStr
 void ShowWriteFailure(Messages& messages, QWidget* parent, const QString& path,
                       const WriteOutcome& outcome, const QString& verb) {
   QString text = QStringLiteral("Cannot %1 %2: %3")
-                     .arg(verb, path, QString::fromLocal8Bit(outcome.failure.c_str()));
+                     .arg(verb, path, QString::fromLocal8Bit(outcome.failure->c_str()));
   if (outcome.olderFileMayBeDamaged)
     text += QStringLiteral("\nThe older file was being rewritten in place and may be damaged.");
   messages.Show(parent, Latin1(kProgramName), text, MessageIcon::Warning);

@@ -168,11 +168,13 @@ TEST_F(ReadKissTest, AnEmptyFileEndsNormally) {
 TEST_F(ReadKissTest, AFileThatCannotBeReadReportsWhy) {
   ReadOutcome result = ReadKiss(dir.Path("missing.kss"), *this);
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.failure.find("No such file"), std::string::npos) << result.failure;
+  EXPECT_NE(result.failure.value_or("").find("No such file"), std::string::npos)
+      << result.failure.value_or("");
   EXPECT_EQ(listener.calls, kBusyThenDone);
 
   result = ReadKiss(dir.Root().string(), *this);
-  EXPECT_NE(result.failure.find("directory"), std::string::npos) << result.failure;
+  EXPECT_NE(result.failure.value_or("").find("directory"), std::string::npos)
+      << result.failure.value_or("");
 }
 
 struct SpecialFileCase {

@@ -41,7 +41,7 @@ TEST(OutputFile, ANameOfTheFullLengthIsWrittenAndNothingElseIsLeft) {
   const std::string path = dir.Path(std::string(251, 'n') + ".csv");
   ASSERT_TRUE(WriteWholeFile(path, "older").ok());
   const WriteOutcome outcome = WriteWholeFile(path, "newer");
-  EXPECT_TRUE(outcome.ok()) << outcome.failure;
+  EXPECT_TRUE(outcome.ok()) << outcome.failure.value_or("");
   EXPECT_EQ(ReadAll(path), "newer");
   EXPECT_EQ(EntriesIn(dir.Root()), 1u);
 }

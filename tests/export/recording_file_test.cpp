@@ -40,7 +40,7 @@ TEST(RecordingFile, MakesItsFolderAndAppendsAfterWhatTheFileHeld) {
   const std::string path = dir.Path("orvinel/nested/pass.kss");
   Failures failures;
   RecordingFile file(path, failures.Sink());
-  ASSERT_EQ(file.Create(), "");
+  ASSERT_EQ(file.Create(), std::nullopt);
   EXPECT_EQ(ReadAll(path), "");
   std::ofstream(path, std::ios::binary) << "earlier";
   for (int k = 0; k < 1000; ++k) file.Append(std::to_string(k) + ",");
@@ -57,7 +57,7 @@ TEST(RecordingFile, WritesWhatIsStillWaitingWhenItEnds) {
   {
     Failures failures;
     RecordingFile file(path, failures.Sink());
-    ASSERT_EQ(file.Create(), "");
+    ASSERT_EQ(file.Create(), std::nullopt);
     file.Append(std::string(4 << 20, 'k'));
     file.Append("end");
   }
@@ -78,7 +78,7 @@ TEST(RecordingFile, ABlockThatDoesNotFitIsLeftOutWholeAndLaterOnesStillGoIn) {
   const std::string path = disk.Dir().Path("pass.kss");
   Failures failures;
   RecordingFile file(path, failures.Sink());
-  ASSERT_EQ(file.Create(), "");
+  ASSERT_EQ(file.Create(), std::nullopt);
   file.Append("first");
   file.Drain();
   disk.Fill();
@@ -100,7 +100,7 @@ TEST(RecordingFile, AFolderThatHasGoneIsAFailure) {
   const std::string path = dir.Path("orvinel/pass.kss");
   Failures failures;
   RecordingFile file(path, failures.Sink());
-  ASSERT_EQ(file.Create(), "");
+  ASSERT_EQ(file.Create(), std::nullopt);
   std::filesystem::remove_all(dir.Path("orvinel"));
   file.Append("frame");
   file.Drain();
