@@ -1,10 +1,6 @@
 #include "live_session.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,19 +10,15 @@
 #include <cstring>
 #include <vector>
 
+#include "connection_status.h"
+
 namespace orvinel::cli {
 namespace {
 
 constexpr std::chrono::seconds kRetryInterval(5);
-constexpr std::chrono::seconds kConnectTimeout(10);
 constexpr std::size_t kReadPiece = 256 * 1024;
 
 }  // namespace
-
-std::string ServerText(const LiveOptions& live) {
-  const bool bracketed = live.host.find(':') != std::string::npos;
-  return (bracketed ? "[" + live.host + "]" : live.host) + ":" + std::to_string(live.port);
-}
 
 LiveSession::LiveSession(const Options& options, RecordOutput& output,
                          const volatile std::sig_atomic_t& stopRequested)
@@ -35,6 +27,7 @@ LiveSession::LiveSession(const Options& options, RecordOutput& output,
       output_(output),
       stopRequested_(stopRequested),
       terminal_(!options.quiet && ::isatty(STDERR_FILENO)),
+      source_(MakeByteSource(*options.live)),
       capture_(decoder_) {
   if (live_.duration)
     end_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -73,7 +66,7 @@ void LiveSession::Say(const std::string& text) {
   if (options_.quiet) return;
   if (countShown_) std::fputs("\r\033[K", stderr);
   countShown_ = false;
-  std::fprintf(stderr, "orvinel-export: %s\n", text.c_str());
+  std::fprintf(stderr, "orvinel-export: %s\n", AfterProgramName(text).c_str());
 }
 
 void LiveSession::ShowCount() {
@@ -100,26 +93,28 @@ int LiveSession::Wait(int fd, short events, std::chrono::milliseconds timeout) {
 }
 
 LiveSummary LiveSession::Run() {
-  const std::string server = ServerText(live_);
+  const std::string source = source_->Describe();
+  const std::string retry = std::to_string(kRetryInterval.count());
+  const ByteSource::Waiter wait = [this](int fd, short events, std::chrono::milliseconds timeout) {
+    return Wait(fd, events, timeout);
+  };
   while (!Ending() && !summary_.outputFailed) {
-    Say("connecting to " + server);
-    std::string failure;
-    const int fd = Connect(failure);
-    if (fd >= 0) {
+    Say(ConnectingText(source));
+    const Result<int> opened = source_->Open(wait);
+    if (opened.ok()) {
       summary_.serverReached = true;
-      Say("connected to " + server + ", recording to " + live_.record);
+      Say(ConnectedText(source, live_.record));
       capture_.StartAgain();
-      failure = Receive(fd);
-      ::close(fd);
-      if (!failure.empty())
-        Say("connection to " + server + " lost: " + failure + "; retrying in 5 s");
+      const Failure lost = Receive(opened.value());
+      ::close(opened.value());
+      if (lost) Say(LostText(source, *lost, retry));
     } else if (!Ending()) {
-      Say("cannot connect to " + server + ": " + failure + "; retrying in 5 s");
+      Say(CannotConnectText(source, *opened.failure(), retry));
     }
     if (Ending() || summary_.outputFailed) break;
-    const Clock::time_point retry = Clock::now() + kRetryInterval;
-    while (!Ending() && Clock::now() < retry)
-      Wait(-1, 0, std::chrono::ceil<std::chrono::milliseconds>(retry - Clock::now()));
+    const Clock::time_point next = Clock::now() + kRetryInterval;
+    while (!Ending() && Clock::now() < next)
+      Wait(-1, 0, std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()));
   }
   if (countShown_) std::fputs("\r\033[K", stderr);
   recording_->Drain();
@@ -129,56 +124,16 @@ LiveSummary LiveSession::Run() {
   return summary_;
 }
 
-int LiveSession::Connect(std::string& failure) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const int looked =
-      ::getaddrinfo(live_.host.c_str(), std::to_string(live_.port).c_str(), &hints, &found);
-  if (looked != 0) {
-    failure = ::gai_strerror(looked);
-    return -1;
-  }
-  int connected = -1;
-  for (const addrinfo* at = found; at && connected < 0 && !Ending(); at = at->ai_next) {
-    const int fd = ::socket(at->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-      failure = std::strerror(errno);
-      continue;
-    }
-    int error = ::connect(fd, at->ai_addr, at->ai_addrlen) == 0 ? 0 : errno;
-    if (error == EINPROGRESS) {
-      const int ready = Wait(fd, POLLOUT, kConnectTimeout);
-      socklen_t size = sizeof error;
-      if (ready > 0)
-        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
-      else
-        error = ready == 0 ? ETIMEDOUT : EINTR;
-    }
-    if (error == 0) {
-      const int on = 1;
-      ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-      connected = fd;
-    } else {
-      failure = std::strerror(error);
-      ::close(fd);
-    }
-  }
-  ::freeaddrinfo(found);
-  return connected;
-}
-
-std::string LiveSession::Receive(int fd) {
+Failure LiveSession::Receive(int fd) {
   std::vector<std::uint8_t> piece(kReadPiece);
   while (!Ending() && !summary_.outputFailed) {
     // Wakes now and then to see whether the duration is over.
     if (Wait(fd, POLLIN, std::chrono::milliseconds(1000)) <= 0) continue;
     const ssize_t got = ::read(fd, piece.data(), piece.size());
-    if (got == 0) return "the server closed the connection";
+    if (got == 0) return source_->EndedText();
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      return std::strerror(errno);
+      return std::string(std::strerror(errno));
     }
     Feed(piece.data(), static_cast<std::size_t>(got));
   }

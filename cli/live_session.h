@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "byte_source.h"
 #include "command_line.h"
 #include "frame_decoder.h"
 #include "live_capture.h"
@@ -19,9 +20,6 @@
 #include "recording_file.h"
 
 namespace orvinel::cli {
-
-// "host:port", an IPv6 host in brackets.
-std::string ServerText(const LiveOptions& live);
 
 struct LiveSummary {
   std::int64_t frames = 0;
@@ -45,6 +43,8 @@ class LiveSession : private RecordSink {
 
   // Makes the capture file (and its folder).
   Failure CreateRecording();
+  // What the frames come from, as the messages name it.
+  std::string SourceName() const { return source_->Describe(); }
   LiveSummary Run();
 
  private:
@@ -53,10 +53,8 @@ class LiveSession : private RecordSink {
   TlmRecord* NextRecord() override;
   void RecordComplete() override;
 
-  // A connected socket, or -1 with why not.
-  int Connect(std::string& failure);
-  // Reads until the connection is lost (why) or the session ends (empty).
-  std::string Receive(int fd);
+  // Reads until the source is lost (why) or the session ends (nothing).
+  Failure Receive(int fd);
   void Feed(const std::uint8_t* data, std::size_t size);
   // Waits for the events on fd (none when fd < 0) at most `timeout`; 1 when
   // they came, 0 when the time is up, -1 on a signal or an error.
@@ -78,6 +76,7 @@ class LiveSession : private RecordSink {
   FrameDecoder decoder_{*this, noWindow_};
   TlmRecord record_;
   std::int64_t unflushed_ = 0;  // records written since the last flush
+  std::unique_ptr<ByteSource> source_;
   LiveCapture capture_;
   std::unique_ptr<RecordingFile> recording_;
   std::atomic<bool> recordingFailed_{false};

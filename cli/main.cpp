@@ -146,7 +146,7 @@ int Record(const Options& options) {
         Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str());
   if (!summary.serverReached)
     std::fprintf(stderr, "orvinel-export: %s was never reached; nothing was received\n",
-                 ServerText(live).c_str());
+                 session.SourceName().c_str());
   return outputWritten && !summary.recordingFailed && summary.serverReached ? 0 : 1;
 }
 

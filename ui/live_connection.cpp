@@ -3,15 +3,19 @@
 #include <QFile>
 #include <QLocale>
 
+#include "connection_status.h"
+
 namespace orvinel {
 namespace {
 
 // One pass over received bytes takes a few milliseconds at most; the rest
 // waits for the next pass, so the window goes on handling its events.
 constexpr qint64 kReadPiece = 256 * 1024;
-// Beyond this, the socket stops reading and the server's sending is held back.
-constexpr qint64 kReadBuffer = 1024 * 1024;
 constexpr int kConnectTimeout = 10000;
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -20,7 +24,6 @@ LiveConnection::LiveConnection(Store& store, FrameDecoder& decoder, QObject* par
       store_(store),
       decoder_(decoder),
       piece_(static_cast<std::size_t>(kReadPiece)) {
-  socket_.setReadBufferSize(kReadBuffer);
   retry_.setSingleShot(true);
   connectTimeout_.setSingleShot(true);
   refresh_.setSingleShot(true);
@@ -31,9 +34,6 @@ LiveConnection::LiveConnection(Store& store, FrameDecoder& decoder, QObject* par
   connect(&refresh_, &QTimer::timeout, this, [this] {
     if (refreshPending_) RefreshSoon();
   });
-  connect(&socket_, &QTcpSocket::connected, this, &LiveConnection::Connected);
-  connect(&socket_, &QTcpSocket::readyRead, this, &LiveConnection::ReadAvailable);
-  connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { Lost(socket_.errorString()); });
 }
 
 LiveConnection::~LiveConnection() {
@@ -43,10 +43,7 @@ LiveConnection::~LiveConnection() {
 }
 
 QString LiveConnection::ServerText() const {
-  // An IPv6 address in brackets, so its colons stay apart from the port's.
-  const QString host =
-      target_.server.host.contains(u':') ? u'[' + target_.server.host + u']' : target_.server.host;
-  return host + u':' + QString::number(target_.server.port);
+  return source_ ? source_->Describe() : QString();
 }
 
 Failure LiveConnection::Start(const LiveTarget& target) {
@@ -65,6 +62,10 @@ Failure LiveConnection::Start(const LiveTarget& target) {
       });
   if (Failure failure = recording->Create()) return failure;
   target_ = target;
+  source_ = MakeLiveSource(target);
+  connect(source_.get(), &LiveSource::Opened, this, &LiveConnection::Connected);
+  connect(source_.get(), &LiveSource::ReadyRead, this, &LiveConnection::ReadAvailable);
+  connect(source_.get(), &LiveSource::Failed, this, &LiveConnection::Lost);
   recording_ = std::move(recording);
   capture_ = std::make_unique<LiveCapture>(decoder_);
   failureTold_ = false;
@@ -80,24 +81,24 @@ void LiveConnection::Stop() {
   retry_.stop();
   connectTimeout_.stop();
   refresh_.stop();
-  // What the socket still holds was received: it is shown and recorded too.
-  while (socket_.bytesAvailable() > 0) ReadAvailable();
+  // What the source still holds was received: it is shown and recorded too.
+  while (source_->BytesAvailable() > 0) ReadAvailable();
   const auto recording = std::move(recording_);  // no longer active: the abort is no loss
-  socket_.abort();
+  source_->Abort();
   connected_ = false;
   recording->Drain();
   if (refreshPending_) {
     refreshPending_ = false;
     emit FramesArrived();
   }
-  emit StatusChanged(QStringLiteral("Disconnected from %1; %2, recorded to %3")
-                         .arg(ServerText(), FramesText(), target_.captureFile));
+  emit StatusChanged(Text(DisconnectedText(ServerText().toStdString(), FramesText().toStdString(),
+                                           target_.captureFile.toStdString())));
 }
 
 void LiveConnection::Connect() {
   capture_->StartAgain();
-  emit StatusChanged(QStringLiteral("Connecting to %1").arg(ServerText()));
-  socket_.connectToHost(target_.server.host, target_.server.port);
+  emit StatusChanged(Text(ConnectingText(ServerText().toStdString())));
+  source_->Open();
   connectTimeout_.start(kConnectTimeout);
 }
 
@@ -105,9 +106,8 @@ void LiveConnection::Connected() {
   connectTimeout_.stop();
   connected_ = true;
   lost_ = false;
-  socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
   emit StatusChanged(
-      QStringLiteral("Connected to %1, recording to %2").arg(ServerText(), target_.captureFile));
+      Text(ConnectedText(ServerText().toStdString(), target_.captureFile.toStdString())));
 }
 
 void LiveConnection::Lost(const QString& reason) {
@@ -115,26 +115,25 @@ void LiveConnection::Lost(const QString& reason) {
   if (!Active() || retry_.isActive()) return;
   retry_.start(retryInterval_);
   connectTimeout_.stop();
-  // Frames the server sent before it closed are still in the socket.
-  while (socket_.bytesAvailable() > 0) ReadAvailable();
-  socket_.abort();
+  // Frames the server sent before it closed are still in the source.
+  while (source_->BytesAvailable() > 0) ReadAvailable();
+  source_->Abort();
   capture_->StartAgain();  // an unfinished frame is lost with the connection
-  const QString retrying =
-      QStringLiteral("retrying in %1 s").arg(QLocale().toString(retryInterval_ / 1000.0));
+  const std::string retry = QLocale().toString(retryInterval_ / 1000.0).toStdString();
+  const std::string source = ServerText().toStdString();
   // Until it is back, the status line keeps saying that the connection was lost.
   lost_ = lost_ || connected_;
-  emit StatusChanged(
-      lost_ ? QStringLiteral("Connection to %1 lost: %2; %3").arg(ServerText(), reason, retrying)
-            : QStringLiteral("Cannot connect to %1: %2; %3").arg(ServerText(), reason, retrying));
+  emit StatusChanged(Text(lost_ ? LostText(source, reason.toStdString(), retry)
+                                : CannotConnectText(source, reason.toStdString(), retry)));
   connected_ = false;
 }
 
 void LiveConnection::ReadAvailable() {
-  const qint64 got = socket_.read(piece_.data(), kReadPiece);
+  const qint64 got = source_->Read(piece_.data(), kReadPiece);
   if (got > 0) Feed(piece_.data(), got);
   // readyRead comes again only for newly received bytes: the rest is read
   // on a later pass, after the window's waiting events.
-  if (socket_.bytesAvailable() > 0 && !continueReading_) {
+  if (source_->BytesAvailable() > 0 && !continueReading_) {
     continueReading_ = true;
     QTimer::singleShot(0, this, [this] {
       continueReading_ = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QTcpSocket>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
@@ -9,6 +8,7 @@
 
 #include "connect_dialog.h"
 #include "live_capture.h"
+#include "live_source.h"
 #include "recording_file.h"
 #include "refresh_pacer.h"
 #include "store.h"
@@ -65,7 +65,7 @@ class LiveConnection : public QObject {
   Store& store_;
   FrameDecoder& decoder_;
   LiveTarget target_;
-  QTcpSocket socket_;
+  std::unique_ptr<LiveSource> source_;
   QTimer retry_;
   QTimer connectTimeout_;
   QTimer refresh_;  // the last refresh after a burst

@@ -5,14 +5,18 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  // What the program remembers goes to a folder of the tests' own, empty at start.
+  // What the program remembers goes to a folder of this run's own, empty at
+  // start: ctest runs test processes side by side, and a shared file would
+  // let one process clear or change what another has just remembered.
   QStandardPaths::setTestModeEnabled(true);
-  QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

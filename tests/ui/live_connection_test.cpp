@@ -243,7 +243,7 @@ TEST_F(LiveWindowTest, AServerThatClosesMidFrameIsRetriedAndTheRecordsStay) {
   server.Send(ServerStream(1, 2) + third.substr(0, 40));
   server.CloseClient();
   const QString lost = "Connection to 127.0.0.1:" + QString::number(server.Port()) +
-                       " lost: The remote host closed the connection; retrying in 0.2 s";
+                       " lost: the server closed the connection; retrying in 0.2 s";
   ASSERT_TRUE(WaitFor([&] { return Status() == lost; })) << Status();
   EXPECT_EQ(store->TlmCount, 2);
 

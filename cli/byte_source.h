@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "command_line.h"
+#include "failure.h"
+
+namespace orvinel::cli {
+
+// Where the bytes of a live pass come from, on the tool's poll loop: opened
+// as a descriptor that is polled and read until a read gives nothing (the
+// source ended, as EndedText says) or fails. A new source (a serial TNC) is
+// one class behind this seam plus an option.
+class ByteSource {
+ public:
+  // Waits at most `timeout` for `fd` to be ready for `events`: 1 when it
+  // is, 0 when the time is up, -1 on a signal or an error.
+  using Waiter = std::function<int(int fd, short events, std::chrono::milliseconds timeout)>;
+
+  virtual ~ByteSource() = default;
+  // A descriptor to read, or why there is none; the caller closes it.
+  virtual Result<int> Open(const Waiter& wait) = 0;
+  // What the frames come from, as the messages name it: "localhost:8001".
+  virtual std::string Describe() const = 0;
+  // Why a read that gave no bytes ended the source.
+  virtual std::string EndedText() const = 0;
+};
+
+// The KISS TCP server the options name.
+std::unique_ptr<ByteSource> MakeByteSource(const LiveOptions& live);
+
+}  // namespace orvinel::cli

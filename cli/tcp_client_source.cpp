@@ -1,0 +1,73 @@
+#include "tcp_client_source.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "connection_status.h"
+
+namespace orvinel::cli {
+namespace {
+
+constexpr std::chrono::seconds kConnectTimeout(10);
+
+}  // namespace
+
+std::unique_ptr<ByteSource> MakeByteSource(const LiveOptions& live) {
+  return std::make_unique<TcpClientSource>(live.host, live.port);
+}
+
+std::string TcpClientSource::Describe() const {
+  // An IPv6 address in brackets, so its colons stay apart from the port's.
+  const bool bracketed = host_.find(':') != std::string::npos;
+  return (bracketed ? "[" + host_ + "]" : host_) + ":" + std::to_string(port_);
+}
+
+std::string TcpClientSource::EndedText() const {
+  return std::string(kServerClosed);
+}
+
+Result<int> TcpClientSource::Open(const Waiter& wait) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int looked = ::getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found);
+  if (looked != 0) return Result<int>::Failed(::gai_strerror(looked));
+  std::string failure;
+  int connected = -1;
+  for (const addrinfo* at = found; at && connected < 0; at = at->ai_next) {
+    const int fd = ::socket(at->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      failure = std::strerror(errno);
+      continue;
+    }
+    int error = ::connect(fd, at->ai_addr, at->ai_addrlen) == 0 ? 0 : errno;
+    if (error == EINPROGRESS) {
+      const int ready = wait(fd, POLLOUT, kConnectTimeout);
+      socklen_t size = sizeof error;
+      if (ready > 0)
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+      else
+        error = ready == 0 ? ETIMEDOUT : EINTR;
+    }
+    if (error == 0) {
+      const int on = 1;
+      ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+      connected = fd;
+    } else {
+      failure = std::strerror(error);
+      ::close(fd);
+      if (error == EINTR) break;  // the session ends
+    }
+  }
+  ::freeaddrinfo(found);
+  if (connected < 0) return Result<int>::Failed(failure);
+  return connected;
+}
+
+}  // namespace orvinel::cli

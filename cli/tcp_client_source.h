@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "byte_source.h"
+
+namespace orvinel::cli {
+
+// A KISS TCP server (gr-satellites' --kiss_server, direwolf): each address
+// the host name gives is tried in turn, at most 10 s each.
+class TcpClientSource : public ByteSource {
+ public:
+  TcpClientSource(std::string host, int port) : host_(std::move(host)), port_(port) {}
+
+  Result<int> Open(const Waiter& wait) override;
+  std::string Describe() const override;
+  std::string EndedText() const override;
+
+ private:
+  std::string host_;
+  int port_;
+};
+
+}  // namespace orvinel::cli
