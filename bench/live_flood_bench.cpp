@@ -135,7 +135,7 @@ void BM_WindowReceivesTheFlood(benchmark::State& state) {
 
     state.PauseTiming();
     measuring = false;
-    window.MnuDisconnect_Click();
+    window.Disconnect();
     state.ResumeTiming();
   }
   state.counters["frames/s"] =

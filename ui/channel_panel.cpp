@@ -45,7 +45,7 @@ ChannelPanel::ChannelPanel(const Twips& twips, QWidget* parent) : QWidget(parent
     option->setGeometry(twips.Rect(kButtonLefts[cell.column], top, 1935, 255));
     SetBackground(option, QPalette::Window, kGrey);
     group_.addButton(option, k);
-    options_[k] = option;
+    channelButtons_[k] = option;
 
     auto* value = new QLineEdit(this);
     value->setObjectName(QStringLiteral("Text1(%1)").arg(k));
@@ -62,7 +62,7 @@ ChannelPanel::ChannelPanel(const Twips& twips, QWidget* parent) : QWidget(parent
     SetBackground(unit, QPalette::Window, kGrey);
     units_[k] = unit;
   }
-  connect(&group_, &QButtonGroup::idClicked, this, &ChannelPanel::OptionClicked);
+  connect(&group_, &QButtonGroup::idClicked, this, &ChannelPanel::ChannelChosen);
 }
 
 void ChannelPanel::FitValues(const QStringList& longest) {
@@ -77,7 +77,7 @@ void ChannelPanel::FitValues(const QStringList& longest) {
                                   twips_(kBoxLefts[column]) + shift + boxWidth + gap);
     for (int k = 0; k < kChannelCount; ++k) {
       if (CellOf(k).column != column) continue;
-      options_[k]->move(twips_(kButtonLefts[column]) + shift, options_[k]->y());
+      channelButtons_[k]->move(twips_(kButtonLefts[column]) + shift, channelButtons_[k]->y());
       values_[k]->setGeometry(twips_(kBoxLefts[column]) + shift, values_[k]->y(), boxWidth,
                               values_[k]->height());
       units_[k]->move(unitLeft, units_[k]->y());
@@ -92,10 +92,10 @@ int ChannelPanel::RequiredWidth() const {
   return right + twips_(kRightMarginTwips);
 }
 
-void ChannelPanel::ClearOption(int k) {
-  if (!options_[k]->isChecked()) return;
+void ChannelPanel::ClearChannelButton(int k) {
+  if (!channelButtons_[k]->isChecked()) return;
   group_.setExclusive(false);
-  options_[k]->setChecked(false);
+  channelButtons_[k]->setChecked(false);
   group_.setExclusive(true);
 }
 

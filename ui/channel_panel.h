@@ -23,13 +23,13 @@ class ChannelPanel : public QWidget {
 
   ChannelPanel(const Twips& twips, QWidget* parent);
 
-  QRadioButton* Option(int k) const { return options_[k]; }
+  QRadioButton* ChannelButton(int k) const { return channelButtons_[k]; }
   QLineEdit* Value(int k) const { return values_[k]; }
   QLabel* Unit(int k) const { return units_[k]; }
 
   // Clears an option button without a click; the group would refuse to clear
   // its checked button.
-  void ClearOption(int k);
+  void ClearChannelButton(int k);
   void SetValueBackground(int k, const QColor& color);
   // Shows a value from its first character; the whole value is its tooltip.
   void SetValueText(int k, const QString& text);
@@ -41,12 +41,12 @@ class ChannelPanel : public QWidget {
   int RequiredWidth() const;
 
  signals:
-  void OptionClicked(int index);
+  void ChannelChosen(int index);
 
  private:
   Twips twips_;
   QButtonGroup group_;
-  PerChannel<QRadioButton*> options_{};
+  PerChannel<QRadioButton*> channelButtons_{};
   PerChannel<QLineEdit*> values_{};
   PerChannel<QLabel*> units_{};
 };

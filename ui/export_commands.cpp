@@ -37,7 +37,7 @@ void ExportCommands::WriteTLMFile() {
   PanelTexts texts;
   texts.rxTime = Bytes(window_.RxTimeLabel()->text());
   for (int i = 0; i < kChannelCount; ++i) {
-    texts.captions[i] = Bytes(panel.Option(i)->text());
+    texts.captions[i] = Bytes(panel.ChannelButton(i)->text());
     texts.values[i] = Bytes(panel.Value(i)->text());
     texts.units[i] = Bytes(panel.Unit(i)->text());
   }
@@ -47,7 +47,7 @@ void ExportCommands::WriteTLMFile() {
 void ExportCommands::WriteCSVFile() {
   if (!HasInputFile(store_, window_.StatusLine())) return;
   PerChannel<std::string> captions;
-  for (int j = 0; j < kChannelCount; ++j) captions[j] = Bytes(window_.Panel()->Option(j)->text());
+  for (int j = 0; j < kChannelCount; ++j) captions[j] = Bytes(window_.Panel()->ChannelButton(j)->text());
   Write("csv", TableExport(store_, captions, DecimalSeparator()));
 }
 

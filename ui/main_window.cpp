@@ -86,7 +86,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   BuildKeys();
   setAcceptDrops(true);
   batch_ =
-      std::make_unique<BatchLoader>(store_, *this, *list3_, *services_.dialog, *services_.messages);
+      std::make_unique<BatchLoader>(store_, *this, *batchFiles_, *services_.dialog, *services_.messages);
   connect(openKiss_, &QAction::triggered, this, [this] {
     if (MayOpenFiles()) batch_->Open(CaptureKind::Kiss);
   });
@@ -98,8 +98,8 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   connect(writeTlm_, &QAction::triggered, this, [this] { exports_->WriteTLMFile(); });
   snapshot_ =
       std::make_unique<SnapshotCommand>(store_, *this, *services_.messages, *services_.launcher);
-  connect(command1_, &QPushButton::clicked, this, [this] { snapshot_->Command1_Click(); });
-  connect(info_, &QAction::triggered, this, &MainWindow::MnuInfo_Click);
+  connect(snapshotButton_, &QPushButton::clicked, this, [this] { snapshot_->SaveSnapshot(); });
+  connect(info_, &QAction::triggered, this, &MainWindow::ShowAbout);
   live_ = std::make_unique<LiveConnection>(store_, decoder_);
   connect(live_.get(), &LiveConnection::StatusChanged, this, [this](const QString& text) {
     status_->setText(text);
@@ -107,8 +107,8 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   });
   connect(live_.get(), &LiveConnection::FramesArrived, this, &MainWindow::LiveRefresh);
   connect(live_.get(), &LiveConnection::RecordingFailed, this, &MainWindow::TellRecordingFailure);
-  connect(connect_, &QAction::triggered, this, &MainWindow::MnuConnect_Click);
-  connect(disconnect_, &QAction::triggered, this, &MainWindow::MnuDisconnect_Click);
+  connect(connect_, &QAction::triggered, this, &MainWindow::ConnectToServer);
+  connect(disconnect_, &QAction::triggered, this, &MainWindow::Disconnect);
   EnableLiveCommands();
 
   InitChannelLabels();
@@ -118,7 +118,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   snapshot_->SetDefaultFolder(store_.ImagePath);
   ApplySettings(
       ReadSettingsFile(SettingsFilePath(services_.programFolder, services_.userConfigFolder)));
-  picture2_ = new SnapshotSurface(client);
+  snapshotSurface_ = new SnapshotSurface(client);
 
   setFixedSize(sizeHint());
   CentreOnScreen(this);
@@ -143,7 +143,7 @@ void MainWindow::BuildMenus() {
   exit_ = file->addAction(QStringLiteral("E&xit"));
   exit_->setObjectName(QStringLiteral("MenuFileExit"));
   exit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  connect(exit_, &QAction::triggered, this, &MainWindow::MenuFileExit_Click);
+  connect(exit_, &QAction::triggered, this, &MainWindow::ExitProgram);
 
   QMenu* tlm = menuBar()->addMenu(QStringLiteral("&TLM File"));
   tlm->setObjectName(QStringLiteral("MnuSettings"));
@@ -167,34 +167,34 @@ void MainWindow::BuildControls(const Twips& twips) {
 
   panel_ = new ChannelPanel(twips, client);
   panel_->setGeometry(0, twips(ChannelPanel::kTopTwips), client->width(), twips(735));
-  connect(panel_, &ChannelPanel::OptionClicked, this, &MainWindow::Option1_Click);
+  connect(panel_, &ChannelPanel::ChannelChosen, this, &MainWindow::SelectChannel);
 
-  label6_ =
+  obcTimeCaption_ =
       MakeLabel(client, "Label6", QStringLiteral("OBC Time"), twips.Rect(3840, 3000, 735, 255));
-  label5_ = MakeLabel(client, "Label5", QString(), twips.Rect(4800, 3000, 1815, 255),
+  obcTimeLabel_ = MakeLabel(client, "Label5", QString(), twips.Rect(4800, 3000, 1815, 255),
                       Qt::AlignRight | Qt::AlignVCenter);
-  label4_ =
+  rxTimeCaption_ =
       MakeLabel(client, "Label4", QStringLiteral("RX Time"), twips.Rect(7320, 3000, 735, 255));
-  label3_ = MakeLabel(client, "Label3", QString(), twips.Rect(8280, 3000, 1935, 255),
+  rxTimeLabel_ = MakeLabel(client, "Label3", QString(), twips.Rect(8280, 3000, 1935, 255),
                       Qt::AlignRight | Qt::AlignVCenter);
 
-  frame1_ = new QGroupBox(client);
-  frame1_->setObjectName(QStringLiteral("Frame1"));
-  frame1_->setGeometry(twips.Rect(120, 3240, 10335, 4695));
-  frame1_->setFont(NamedFontOr(QStringLiteral("MS Sans Serif"), 9.75, QFont::Bold));
+  chartFrame_ = new QGroupBox(client);
+  chartFrame_->setObjectName(QStringLiteral("Frame1"));
+  chartFrame_->setGeometry(twips.Rect(120, 3240, 10335, 4695));
+  chartFrame_->setFont(NamedFontOr(QStringLiteral("MS Sans Serif"), 9.75, QFont::Bold));
 
-  chart_ = new QtChart(twips.Dpi(), frame1_);
+  chart_ = new QtChart(twips.Dpi(), chartFrame_);
   chart_->setFont(client->font());
   // A line under the chart sums the channel up; the chart leaves it room.
   chart_->setGeometry(twips.Rect(120, 240, 9975, 4080));
   chart_->SetRowDescriber([this](int row) { return DescribeRecord(row); });
-  statistics_ = MakeLabel(frame1_, "ChartStatistics", QString(), twips.Rect(120, 4320, 9600, 255));
+  statistics_ = MakeLabel(chartFrame_, "ChartStatistics", QString(), twips.Rect(120, 4320, 9600, 255));
   statistics_->setFont(client->font());
   // Not a caption: it wraps within the chart instead of growing to its text.
   startHint_ = new QLabel(QStringLiteral("Open a capture with File > Open KISS File (Ctrl+O), drop "
                                          "capture files here, or receive a pass with File > "
                                          "Connect to KISS Server…"),
-                          frame1_);
+                          chartFrame_);
   startHint_->setObjectName(QStringLiteral("ChartHint"));
   startHint_->setFont(client->font());
   startHint_->setAlignment(Qt::AlignCenter);
@@ -202,21 +202,21 @@ void MainWindow::BuildControls(const Twips& twips) {
   startHint_->setAttribute(Qt::WA_TransparentForMouseEvents);  // the chart keeps its hover
 
   // Created after the chart so it stays on top where they overlap.
-  check1_ = new QCheckBox(QStringLiteral("B"), frame1_);
-  check1_->setObjectName(QStringLiteral("Check1"));
-  check1_->setFont(client->font());
-  check1_->setGeometry(twips.Rect(9840, 4320, 375, 255));
-  check1_->setChecked(true);
-  check1_->setToolTip(QStringLiteral("Bars (clear for a line)"));
-  check1_->setAutoFillBackground(true);
-  check1_->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));  // "B" fits its 375 twips
-  check1_->raise();
-  connect(check1_, &QCheckBox::clicked, this, &MainWindow::Check1_Click);
+  barsCheck_ = new QCheckBox(QStringLiteral("B"), chartFrame_);
+  barsCheck_->setObjectName(QStringLiteral("Check1"));
+  barsCheck_->setFont(client->font());
+  barsCheck_->setGeometry(twips.Rect(9840, 4320, 375, 255));
+  barsCheck_->setChecked(true);
+  barsCheck_->setToolTip(QStringLiteral("Bars (clear for a line)"));
+  barsCheck_->setAutoFillBackground(true);
+  barsCheck_->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));  // "B" fits its 375 twips
+  barsCheck_->raise();
+  connect(barsCheck_, &QCheckBox::clicked, this, &MainWindow::ToggleBars);
 
-  command1_ = new QPushButton(QStringLiteral("S"), client);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setGeometry(twips.Rect(120, 8040, 495, 315));
-  command1_->setToolTip(QStringLiteral("Save a picture of the window"));
+  snapshotButton_ = new QPushButton(QStringLiteral("S"), client);
+  snapshotButton_->setObjectName(QStringLiteral("Command1"));
+  snapshotButton_->setGeometry(twips.Rect(120, 8040, 495, 315));
+  snapshotButton_->setToolTip(QStringLiteral("Save a picture of the window"));
 
   status_ =
       MakeLineBox(client, "Text4", twips.Rect(720, 8040, 7335, 285), Qt::AlignLeft, kStatusGrey);
@@ -231,10 +231,10 @@ void MainWindow::BuildControls(const Twips& twips) {
   browser_->setSingleStep(1);
   browser_->setPageStep(1);
   browser_->setTracking(false);  // a dragged thumb counts once it is released
-  connect(browser_, &QScrollBar::valueChanged, this, &MainWindow::HScroll1_Change);
+  connect(browser_, &QScrollBar::valueChanged, this, &MainWindow::ShowBrowsedRecord);
 
-  list3_ = new SortedList(client);
-  list3_->setGeometry(twips.Rect(11760, 360, 2655, 2010));
+  batchFiles_ = new SortedList(client);
+  batchFiles_->setGeometry(twips.Rect(11760, 360, 2655, 2010));
 }
 
 MainWindow::~MainWindow() {
@@ -247,7 +247,7 @@ void MainWindow::HideStartHint() {
 
 void MainWindow::ApplySettings(const Settings& settings) {
   if (settings.imagePath) store_.ImagePath = QFile::encodeName(*settings.imagePath).toStdString();
-  if (settings.showSnapshotButton) command1_->setVisible(*settings.showSnapshotButton);
+  if (settings.showSnapshotButton) snapshotButton_->setVisible(*settings.showSnapshotButton);
 }
 
 bool MainWindow::OpenFiles(const QByteArrayList& paths) {
@@ -282,20 +282,20 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
   // The border is fixed, so the surface is fitted once, when first shown.
   QMainWindow::showEvent(event);
-  picture2_->FitTo(centralWidget()->size());
+  snapshotSurface_->FitTo(centralWidget()->size());
   // The chart may have grown with the window; the hint stays in its middle.
   const int margin = chart_->width() / 8;
   startHint_->setGeometry(chart_->geometry().adjusted(margin, 0, -margin, 0));
 }
 
-void MainWindow::MenuFileExit_Click() {
+void MainWindow::ExitProgram() {
   batch_->Stop();
   live_->Stop();
   if (about_) about_->close();
   QApplication::quit();
 }
 
-void MainWindow::MnuInfo_Click() {
+void MainWindow::ShowAbout() {
   if (!about_) about_ = new AboutWindow;
   about_->show();
   about_->raise();
@@ -311,32 +311,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::InitChannelLabels() {
-  for (int i = 0; i < kChannelCount; ++i) panel_->Option(i)->setText(Latin1(Channel(i).caption));
+  for (int i = 0; i < kChannelCount; ++i) panel_->ChannelButton(i)->setText(Latin1(Channel(i).caption));
   for (int i = 1; i < kChannelCount; ++i) panel_->Unit(i)->setText(Latin1(Channel(i).unit));
 }
 
-void MainWindow::Option1_Click(int index) {
+void MainWindow::SelectChannel(int index) {
   if (index < 0 || index >= kChannelCount) return;
   store_.SelectedChannel = index;
-  QString caption = panel_->Option(index)->text();
+  QString caption = panel_->ChannelButton(index)->text();
   const QString unit = panel_->Unit(index)->text();
   if (!unit.isEmpty()) caption += QStringLiteral(" (") + unit + u')';
-  frame1_->setTitle(caption);
+  chartFrame_->setTitle(caption);
   for (int i = 0; i < kChannelCount; ++i) {
     if (i == index) continue;
     panel_->SetValueBackground(i, Qt::white);
-    panel_->ClearOption(i);
+    panel_->ClearChannelButton(i);
   }
   panel_->SetValueBackground(index, kSelectedYellow);
   DrawChannel(index);
 }
 
-void MainWindow::Check1_Click() {
+void MainWindow::ToggleBars() {
   DrawChannel(store_.SelectedChannel);
 }
 
 void MainWindow::DrawChannel(int channel) {
-  chart_->Show(ChartOf(store_, channel, check1_->isChecked()));
+  chart_->Show(ChartOf(store_, channel, barsCheck_->isChecked()));
   chart_->MarkRow(RecordOnDisplay() ? browser_->value() : 0);
   statistics_->setText(StatisticsText(channel));
 }
@@ -372,7 +372,7 @@ QString MainWindow::DescribeRecord(int row) const {
   return text;
 }
 
-void MainWindow::HScroll1_Change() {
+void MainWindow::ShowBrowsedRecord() {
   counter_->setText(QStringLiteral("#%1 / %2").arg(browser_->value()).arg(store_.TlmCount));
   // The minimum stays 1: with no records the browser stands at slot 1.
   browser_->setMaximum(std::max(1, store_.TlmCount));
@@ -389,8 +389,8 @@ void MainWindow::ShowRecord(int n) {
   if (n > store_.TlmCount) {
     // A slot beyond the count holds a record of an earlier batch: never shown.
     for (int i = 0; i < kChannelCount; ++i) panel_->SetValueText(i, QString());
-    label3_->clear();
-    label5_->clear();
+    rxTimeLabel_->clear();
+    obcTimeLabel_->clear();
     return;
   }
   const TlmRecord& record = store_.Slot(n);
@@ -398,9 +398,9 @@ void MainWindow::ShowRecord(int n) {
   for (int i = 1; i < kChannelCount; ++i)
     panel_->SetValueText(i, Latin1(NumberText(record.Value(i), separator)));
   panel_->SetValueText(0, Latin1(record.SatId));
-  label3_->setText(Latin1(record.RxTime));
+  rxTimeLabel_->setText(Latin1(record.RxTime));
   const auto date = UnixToDate(record.Value(1));
-  label5_->setText(date ? DateTimeText(*date) : QString());
+  obcTimeLabel_->setText(date ? DateTimeText(*date) : QString());
   // Texts the window was not sized for (another locale, odd bytes) still show whole.
   FitTimeLabels();
 }
@@ -416,9 +416,9 @@ void MainWindow::LoadFinished() {
     frameLog_->LinesAdded();
   }
   setCursor(Qt::ArrowCursor);
-  Option1_Click(kLoadedChannel);
-  panel_->Option(kLoadedChannel)->setChecked(true);
-  HScroll1_Change();
+  SelectChannel(kLoadedChannel);
+  panel_->ChannelButton(kLoadedChannel)->setChecked(true);
+  ShowBrowsedRecord();
 }
 
 void MainWindow::SetOpenCommandsEnabled(bool enabled) {

@@ -53,9 +53,9 @@ class MainWindow : public QMainWindow, public LoadListener {
   // The chart area tells a new user what to do until the first batch or
   // connection; then it goes for good.
   void HideStartHint();
-  void Option1_Click(int index);
-  void Check1_Click();
-  void HScroll1_Change();
+  void SelectChannel(int index);
+  void ToggleBars();
+  void ShowBrowsedRecord();
   void ShowRecord(int n);
   // Whether the browser stands on a record of the current batch.
   bool RecordOnDisplay() const;
@@ -64,9 +64,9 @@ class MainWindow : public QMainWindow, public LoadListener {
 
   // "Connect to KISS Server...": asks for the server and the capture file,
   // then shows the frames as they arrive.
-  void MnuConnect_Click();
+  void ConnectToServer();
   // "Disconnect": ends the connection; the records so far stay.
-  void MnuDisconnect_Click();
+  void Disconnect();
   LiveConnection* Live() const { return live_.get(); }
 
   QWidget* ClientArea() const { return centralWidget(); }
@@ -76,20 +76,20 @@ class MainWindow : public QMainWindow, public LoadListener {
   const FrameLog& Log() const { return log_; }
   QLineEdit* StatusLine() const { return status_; }
   QScrollBar* Browser() const { return browser_; }
-  SortedList* FileList() const { return list3_; }
-  QLabel* RxTimeLabel() const { return label3_; }
+  SortedList* FileList() const { return batchFiles_; }
+  QLabel* RxTimeLabel() const { return rxTimeLabel_; }
   QLabel* StatisticsLine() const { return statistics_; }
   QLabel* StartHint() const { return startHint_; }
-  QCheckBox* BarsCheck() const { return check1_; }
-  QPushButton* SnapshotButton() const { return command1_; }
-  SnapshotSurface* Surface() const { return picture2_; }
+  QCheckBox* BarsCheck() const { return barsCheck_; }
+  QPushButton* SnapshotButton() const { return snapshotButton_; }
+  SnapshotSurface* Surface() const { return snapshotSurface_; }
   AboutWindow* About() const { return about_; }
 
   // "Info": opens the one about window, or brings it to the front.
-  void MnuInfo_Click();
+  void ShowAbout();
 
   // "Exit": ends the program at once; a running batch stops before its next file.
-  void MenuFileExit_Click();
+  void ExitProgram();
 
   // Files named on the command line or dropped: one batch, as if chosen in
   // the open dialog. False when refused because a batch runs or the user
@@ -143,26 +143,26 @@ class MainWindow : public QMainWindow, public LoadListener {
   std::size_t linesShown_ = 0;  // lines of the log the view knows of
   FrameLogView* frameLog_;
   ChannelPanel* panel_;
-  QLabel* label3_;
-  QLabel* label4_;
-  QLabel* label5_;
-  QLabel* label6_;
-  QGroupBox* frame1_;
+  QLabel* rxTimeLabel_;
+  QLabel* rxTimeCaption_;
+  QLabel* obcTimeLabel_;
+  QLabel* obcTimeCaption_;
+  QGroupBox* chartFrame_;
   QtChart* chart_;
   QLabel* statistics_;
   QLabel* startHint_;
-  QCheckBox* check1_;
-  QPushButton* command1_;
+  QCheckBox* barsCheck_;
+  QPushButton* snapshotButton_;
   QLineEdit* status_;
   QLineEdit* counter_;
   QScrollBar* browser_;
-  SortedList* list3_;
+  SortedList* batchFiles_;
   std::unique_ptr<BatchLoader> batch_;
   std::unique_ptr<ExportCommands> exports_;
   std::unique_ptr<SnapshotCommand> snapshot_;
   std::unique_ptr<LiveConnection> live_;
   int liveShownCount_ = 0;  // records the browser knew of at the last refresh
-  SnapshotSurface* picture2_;
+  SnapshotSurface* snapshotSurface_;
   QPointer<AboutWindow> about_;
 };
 

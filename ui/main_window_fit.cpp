@@ -43,14 +43,14 @@ void MainWindow::FitTexts(const Twips& twips) {
     // The window grows; what spans it grows along, what sits at its right moves.
     client->setFixedWidth(client->width() + grow);
     panel_->resize(client->width(), panel_->height());
-    for (QWidget* wide : {static_cast<QWidget*>(frameLog_), static_cast<QWidget*>(frame1_),
+    for (QWidget* wide : {static_cast<QWidget*>(frameLog_), static_cast<QWidget*>(chartFrame_),
                           static_cast<QWidget*>(chart_), static_cast<QWidget*>(statistics_)})
       wide->resize(wide->width() + grow, wide->height());
-    for (QWidget* right : {static_cast<QWidget*>(check1_), static_cast<QWidget*>(counter_),
-                           static_cast<QWidget*>(browser_), static_cast<QWidget*>(label3_),
-                           static_cast<QWidget*>(label4_)})
+    for (QWidget* right : {static_cast<QWidget*>(barsCheck_), static_cast<QWidget*>(counter_),
+                           static_cast<QWidget*>(browser_), static_cast<QWidget*>(rxTimeLabel_),
+                           static_cast<QWidget*>(rxTimeCaption_)})
       right->move(right->x() + grow, right->y());
-    list3_->move(list3_->x() + grow, list3_->y());
+    batchFiles_->move(batchFiles_->x() + grow, batchFiles_->y());
   }
 
   // The counter grows leftwards; the status line gives it room.
@@ -58,18 +58,18 @@ void MainWindow::FitTexts(const Twips& twips) {
   status_->resize(counter_->x() - twips(120) - status_->x(), status_->height());
 
   // The on-board date grows for the widest date of the locale.
-  label5_->setText(WidestDateTimeText(label5_));
+  obcTimeLabel_->setText(WidestDateTimeText(obcTimeLabel_));
   FitTimeLabels();
-  label5_->clear();
-  label5_->setToolTip(QString());
+  obcTimeLabel_->clear();
+  obcTimeLabel_->setToolTip(QString());
 }
 
 void MainWindow::FitTimeLabels() {
   // Each grows leftwards up to the caption before it, then rightwards up to
   // the next caption or the edge.
   constexpr int gap = 4;
-  FitLabelKeepingRight(label5_, label6_->geometry().right() + 1 + gap, label4_->x() - 1 - gap);
-  FitLabelKeepingRight(label3_, label4_->geometry().right() + 1 + gap,
+  FitLabelKeepingRight(obcTimeLabel_, obcTimeCaption_->geometry().right() + 1 + gap, rxTimeCaption_->x() - 1 - gap);
+  FitLabelKeepingRight(rxTimeLabel_, rxTimeCaption_->geometry().right() + 1 + gap,
                        centralWidget()->width() - 1 - gap);
 }
 

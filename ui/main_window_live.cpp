@@ -20,7 +20,7 @@ void MainWindow::EnableLiveCommands() {
   disconnect_->setEnabled(live_->Active());
 }
 
-void MainWindow::MnuConnect_Click() {
+void MainWindow::ConnectToServer() {
   if (batchRunning_ || live_->Active()) return;
   ConnectDialog dialog({RememberedServer(), DefaultCaptureFile(services_.documentsFolder,
                                                                QDateTime::currentDateTimeUtc())},
@@ -44,12 +44,12 @@ void MainWindow::MnuConnect_Click() {
   store_.CurrentFile = QFile::encodeName(target.captureFile).toStdString();
   liveShownCount_ = 0;
   browser_->setValue(1);
-  HScroll1_Change();
+  ShowBrowsedRecord();
   DrawChannel(store_.SelectedChannel);
   EnableLiveCommands();
 }
 
-void MainWindow::MnuDisconnect_Click() {
+void MainWindow::Disconnect() {
   live_->Stop();
   EnableLiveCommands();
 }
@@ -59,7 +59,7 @@ bool MainWindow::MayOpenFiles() {
   if (!services_.messages->Ask(this, QStringLiteral("Orvinel"),
                                QStringLiteral("Disconnect from %1?").arg(live_->ServerText())))
     return false;
-  MnuDisconnect_Click();
+  Disconnect();
   return true;
 }
 
@@ -75,18 +75,18 @@ void MainWindow::LiveRefresh() {
   const bool following = browser_->value() >= liveShownCount_;
   liveShownCount_ = count;
   bool chosen = false;
-  for (int k = 0; k < kChannelCount; ++k) chosen = chosen || panel_->Option(k)->isChecked();
+  for (int k = 0; k < kChannelCount; ++k) chosen = chosen || panel_->ChannelButton(k)->isChecked();
   if (chosen) {
     DrawChannel(store_.SelectedChannel);
   } else {
-    Option1_Click(kFirstShownChannel);
-    panel_->Option(kFirstShownChannel)->setChecked(true);
+    SelectChannel(kFirstShownChannel);
+    panel_->ChannelButton(kFirstShownChannel)->setChecked(true);
   }
   browser_->setMaximum(std::max(1, count));
   if (following && browser_->value() != count)
     browser_->setValue(count);  // its change shows the record
   else
-    HScroll1_Change();
+    ShowBrowsedRecord();
 }
 
 void MainWindow::TellRecordingFailure(const QString& file, const QString& reason) {

@@ -36,7 +36,7 @@ SnapshotCommand::SnapshotCommand(Store& store, MainWindow& window, Messages& mes
                                  ProcessLauncher& launcher)
     : store_(store), window_(window), messages_(messages), launcher_(launcher) {}
 
-void SnapshotCommand::Command1_Click() {
+void SnapshotCommand::SaveSnapshot() {
   // Without an input file the picture would have no name.
   if (!HasInputFile(store_, window_.StatusLine())) return;
   // ImagePath is used as it stands, so it must end in "/" to name a folder.

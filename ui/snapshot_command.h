@@ -17,7 +17,7 @@ class MainWindow;
 class SnapshotCommand {
  public:
   SnapshotCommand(Store& store, MainWindow& window, Messages& messages, ProcessLauncher& launcher);
-  void Command1_Click();
+  void SaveSnapshot();
   // The folder pictures go to when conf.ini names none (the user's pictures
   // folder): made when it is missing, where a folder the user named is not.
   void SetDefaultFolder(std::string folder) { defaultFolder_ = std::move(folder); }

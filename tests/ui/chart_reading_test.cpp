@@ -41,7 +41,7 @@ class ChartReading : public testing::WindowTest {
 TEST_F(ChartReading, ValueAxisFollowsTheLocaleAndStaysShort) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   Load("pass.kss", CaptureOf(40));
-  window->Panel()->Option(3)->click();  // Battery Volt, 8.101 to 8.140
+  window->Panel()->ChannelButton(3)->click();  // Battery Volt, 8.101 to 8.140
   Find<QCheckBox>("Check1")->click();   // a line: the axis spans the values alone
   const QStringList labels = ValueLabels();
   ASSERT_GE(labels.size(), 3);
@@ -53,7 +53,7 @@ TEST_F(ChartReading, ValueAxisFollowsTheLocaleAndStaysShort) {
   EXPECT_EQ(labels, (QStringList{"8,14", "8,13", "8,12", "8,11", "8,10"}));
 
   store->Slot(2).Value(3) = 1e300;
-  window->Panel()->Option(3)->click();
+  window->Panel()->ChannelButton(3)->click();
   for (const QString& label : ValueLabels()) {
     QString digits = label;
     digits.remove(QRegularExpression("[eE][+-]\\d+$")).remove(u',').remove(u'-');
@@ -102,15 +102,15 @@ TEST_F(ChartReading, TheRecordOnDisplayIsMarkedAndFollowsTheBrowser) {
 TEST_F(ChartReading, TheStatisticsLineSumsUpThePlottedChannel) {
   Load("pass.kss", CaptureOf(4));
   EXPECT_EQ(Statistics(), "min -200.4 mA   max -200.1 mA   mean -200.25 mA");
-  window->Panel()->Option(2)->click();  // Uptime 1001 to 1004 s
+  window->Panel()->ChannelButton(2)->click();  // Uptime 1001 to 1004 s
   EXPECT_EQ(Statistics(), "min 1001 sec   max 1004 sec   mean 1002.5 sec");
-  window->Panel()->Option(8)->click();  // no unit
+  window->Panel()->ChannelButton(8)->click();  // no unit
   EXPECT_EQ(Statistics(), "min 0   max 3   mean 1.5");
-  window->Panel()->Option(0)->click();
+  window->Panel()->ChannelButton(0)->click();
   EXPECT_EQ(Statistics(), "");
 
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  window->Panel()->Option(3)->click();
+  window->Panel()->ChannelButton(3)->click();
   EXPECT_EQ(Statistics(), "min 8,101 V   max 8,104 V   mean 8,1025 V");
   store->ResetCount();
   Load("empty.kss", "");

@@ -168,7 +168,7 @@ TEST_F(Desktop, KeysStepTheRecordsAndChooseChannels) {
 
   QTest::keyClick(target, Qt::Key_3, Qt::AltModifier);
   EXPECT_EQ(store->SelectedChannel, 3);
-  EXPECT_TRUE(window->Panel()->Option(3)->isChecked());
+  EXPECT_TRUE(window->Panel()->ChannelButton(3)->isChecked());
 
   // In the frame log the cursor keys stay with the log.
   window->FrameLogWidget()->setFocus();

@@ -156,7 +156,7 @@ TEST_F(LiveWindowTest, TheDialogProposesTheServerAndANewCaptureAndRemembersTheSe
   EXPECT_TRUE(window->Live()->Active());
   // The folder is made for the recording.
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path("Documents/orvinel")));
-  window->MnuDisconnect_Click();
+  window->Disconnect();
 
   ConnectWith([&](ConnectDialog& shown) {
     EXPECT_EQ(shown.HostBox()->text(), "groundstation.local");
@@ -210,7 +210,7 @@ TEST_P(LivePieces, FramesShowAsTheyArriveAndTheRecordingReadsBackTheSame) {
   EXPECT_EQ(store->Slot(1).RxTime, "2018-11-05 08:35:26");
   EXPECT_EQ(window->Log().LineCount(), 9u);
 
-  window->MnuDisconnect_Click();
+  window->Disconnect();
   EXPECT_EQ(Status(), "Disconnected from 127.0.0.1:" + port + "; 9 frames received, recorded to " +
                           Capture());
   const Table shown = Shown();
@@ -232,7 +232,7 @@ TEST_F(LiveWindowTest, FramesWithoutTimestampsGetTheirTimeOfArrival) {
     const QString time = QString::fromStdString(store->Slot(i).RxTime);
     EXPECT_TRUE(time >= before && time <= after) << time;
   }
-  window->MnuDisconnect_Click();
+  window->Disconnect();
   EXPECT_EQ(ReadBack(Capture()).records, Shown().records);
 }
 
@@ -253,7 +253,7 @@ TEST_F(LiveWindowTest, AServerThatClosesMidFrameIsRetriedAndTheRecordsStay) {
   EXPECT_EQ(server.Clients(), 2);
   EXPECT_EQ(store->Slot(3).SatId, "TY-4");
   EXPECT_EQ(store->Slot(3).Value(2), 1004);
-  window->MnuDisconnect_Click();
+  window->Disconnect();
   const Table read = ReadBack(Capture());
   EXPECT_EQ(read.records, Shown().records);
   EXPECT_EQ(read.log, Shown().log);
@@ -275,7 +275,7 @@ TEST_F(LiveWindowTest, AServerThatIsGoneStaysALostConnectionWhileRetried) {
       "Connection to 127.0.0.1:" + port + " lost: Connection refused; retrying in 0.2 s";
   ASSERT_TRUE(WaitFor([&] { return attempts >= 1 && Status() == refused; })) << Status();
   EXPECT_EQ(store->TlmCount, 2);
-  window->MnuDisconnect_Click();
+  window->Disconnect();
 }
 
 TEST_F(LiveWindowTest, NoServerIsToldAndTriedAgainUntilDisconnected) {
@@ -306,17 +306,17 @@ TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
   server.Send(ServerStream(1, 3));
   ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 3; }));
   // The first frames show Battery Curr, as a file does.
-  EXPECT_TRUE(window->Panel()->Option(5)->isChecked());
+  EXPECT_TRUE(window->Panel()->ChannelButton(5)->isChecked());
   EXPECT_EQ(Counter(), "#3 / 3");
 
-  QRadioButton* uptime = window->Panel()->Option(2);
+  QRadioButton* uptime = window->Panel()->ChannelButton(2);
   QTest::mouseClick(uptime, Qt::LeftButton, {}, QPoint(6, uptime->height() / 2));
   ASSERT_EQ(store->SelectedChannel, 2);
   window->Browser()->setValue(1);
   server.Send(ServerStream(4, 2));
   ASSERT_TRUE(WaitFor([&] { return Counter() == "#1 / 5"; })) << Counter();
   EXPECT_EQ(store->SelectedChannel, 2);
-  EXPECT_TRUE(window->Panel()->Option(2)->isChecked());
+  EXPECT_TRUE(window->Panel()->ChannelButton(2)->isChecked());
   EXPECT_EQ(window->findChild<QGroupBox*>("Frame1")->title(), "Uptime (sec)");
 
   // Back at the newest record, the browser follows again.
@@ -369,7 +369,7 @@ TEST_F(LiveWindowTest, BeyondAFullTableFramesAreLoggedAndRecordedAndToldOnce) {
   EXPECT_EQ(store->TlmCount, kTableSlots);
   EXPECT_EQ(Counter(), "#1000 / 1000");
   EXPECT_TRUE(messages.shown.isEmpty());
-  window->MnuDisconnect_Click();
+  window->Disconnect();
   EXPECT_EQ(ReadBack(Capture()).log, Shown().log);
 }
 
@@ -450,7 +450,7 @@ TEST_F(LiveWindowTest, AFullDiskIsToldOnceAndTheFramesStillShow) {
   EXPECT_EQ(messages.shown[0].text.section('\n', 0, 0),
             "Received frames could not be recorded to " + capture + ": No space left on device");
   EXPECT_TRUE(window->Live()->Active());
-  window->MnuDisconnect_Click();
+  window->Disconnect();
   // What the file holds is whole frames: it reads back to the first records.
   const Table read = ReadBack(capture);
   ASSERT_GE(read.records.size(), 2u);

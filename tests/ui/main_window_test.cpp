@@ -21,7 +21,7 @@ using testing::CaptureOf;
 
 class MainWindowTest : public testing::WindowTest {
  protected:
-  QRadioButton* Option(int k) const {
+  QRadioButton* ChannelButton(int k) const {
     return Find<QRadioButton>(("Option1(" + std::to_string(k) + ")").c_str());
   }
   QLineEdit* Value(int k) const {
@@ -37,8 +37,8 @@ TEST_F(MainWindowTest, StartsWithCaptionsUnitsAndNothingSelected) {
                             "Battery Curr", "OBC Temp", "EPS Temp", "runnig Mode"};
   const char* units[] = {"", "sec", "sec", "V", "mA", "mA", "C", "C", ""};
   for (int k = 0; k < kChannelCount; ++k) {
-    EXPECT_EQ(Option(k)->text(), captions[k]);
-    EXPECT_FALSE(Option(k)->isChecked());
+    EXPECT_EQ(ChannelButton(k)->text(), captions[k]);
+    EXPECT_FALSE(ChannelButton(k)->isChecked());
     EXPECT_EQ(Find<QLabel>(("Label2(" + std::to_string(k) + ")").c_str())->text(), units[k]);
     EXPECT_EQ(Background(Value(k)), QColor(240, 240, 240));
   }
@@ -58,8 +58,8 @@ TEST_F(MainWindowTest, PlacesTheGridByTwips) {
   EXPECT_EQ(window->ClientArea()->height(), px(8505));
   EXPECT_GE(window->ClientArea()->width(), px(10545));
   // Row two runs right to left: channel 3 on the right, channel 5 on the left.
-  const QPoint three = Option(3)->mapTo(window->ClientArea(), QPoint(0, 0));
-  const QPoint five = Option(5)->mapTo(window->ClientArea(), QPoint(0, 0));
+  const QPoint three = ChannelButton(3)->mapTo(window->ClientArea(), QPoint(0, 0));
+  const QPoint five = ChannelButton(5)->mapTo(window->ClientArea(), QPoint(0, 0));
   EXPECT_EQ(three.y(), px(2400));
   EXPECT_GE(three.x(), px(7080));
   EXPECT_EQ(five, QPoint(px(120), px(2400)));
@@ -104,13 +104,13 @@ class ChannelSelection : public MainWindowTest,
                          public ::testing::WithParamInterface<CaptionCase> {};
 
 TEST_P(ChannelSelection, CaptionsTheFrameAndColoursTheBoxes) {
-  Option(GetParam().channel)->click();
+  ChannelButton(GetParam().channel)->click();
   EXPECT_EQ(FrameCaption(), GetParam().caption);
   EXPECT_EQ(store->SelectedChannel, GetParam().channel);
   for (int k = 0; k < kChannelCount; ++k) {
     EXPECT_EQ(Background(Value(k)),
               k == GetParam().channel ? QColor(255, 255, 192) : QColor(Qt::white));
-    EXPECT_EQ(Option(k)->isChecked(), k == GetParam().channel);
+    EXPECT_EQ(ChannelButton(k)->isChecked(), k == GetParam().channel);
   }
 }
 
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, LoadShowsChannelFiveAndTheRecordAtTheBrowser) {
   store->ResetCount();
   ASSERT_TRUE(Load("pass.kss", CaptureOf(250)).ok());
   EXPECT_EQ(Counter(), "#7 / 250");
-  EXPECT_TRUE(Option(5)->isChecked());
+  EXPECT_TRUE(ChannelButton(5)->isChecked());
   EXPECT_EQ(FrameCaption(), "Battery Curr (mA)");
   EXPECT_EQ(Value(5)->text(), "-200.7");
   EXPECT_EQ(Value(1)->text(), "1541407106");
@@ -183,14 +183,14 @@ TEST_F(MainWindowTest, SatIdEmptiesTheChartInsteadOfKeepingAnotherChannel) {
   auto* bars = qobject_cast<QBarSeries*>(window->Chart()->ShownSeries());
   ASSERT_NE(bars, nullptr);
   EXPECT_EQ(bars->barSets()[0]->count(), 12);
-  Option(0)->click();
+  ChannelButton(0)->click();
   EXPECT_EQ(FrameCaption(), "Sat ID");
   EXPECT_EQ(bars->barSets()[0]->count(), 0);
   Find<QCheckBox>("Check1")->click();
   auto* line = qobject_cast<QLineSeries*>(window->Chart()->ShownSeries());
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->count(), 0);
-  Option(3)->click();
+  ChannelButton(3)->click();
   EXPECT_EQ(line->count(), 12);
 }
 

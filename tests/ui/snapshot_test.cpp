@@ -173,10 +173,10 @@ TEST_F(SnapshotTest, ThePictureFolderSpelledAnotherWayStillNeverReplacesTheInput
 
 TEST_F(SnapshotTest, TheAboutWindowIsOneAndShowsItsTexts) {
   Start("");
-  window->MnuInfo_Click();
+  window->ShowAbout();
   AboutWindow* first = window->About();
   ASSERT_NE(first, nullptr);
-  window->MnuInfo_Click();
+  window->ShowAbout();
   EXPECT_EQ(window->About(), first);
   EXPECT_EQ(QApplication::topLevelWidgets().count(first), 1);
   EXPECT_EQ(first->findChild<QLabel*>("Label2")->text(), "Version 0.3    (06 Nov 2018)");
@@ -190,14 +190,14 @@ TEST_F(SnapshotTest, TheAboutWindowIsOneAndShowsItsTexts) {
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(window->About(), nullptr);
-  window->MnuInfo_Click();
+  window->ShowAbout();
   ASSERT_NE(window->About(), nullptr);
   EXPECT_EQ(window->About()->findChild<QLabel*>("Label2")->text(), "Version 0.3    (06 Nov 2018)");
 }
 
 TEST_F(SnapshotTest, TheAboutWindowIsADialogThatEscapeCloses) {
   Start("");
-  window->MnuInfo_Click();
+  window->ShowAbout();
   AboutWindow* about = window->About();
   ASSERT_NE(about, nullptr);
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(about);
