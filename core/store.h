@@ -43,8 +43,6 @@ struct Store {
   std::array<TlmRecord, kTableSlots> TlmTable{};  // slot n lives at TlmTable[n - 1]
   std::int32_t TlmCount = 0;
   std::string CurrentFile;
-  std::string ImagePath;
-  std::int32_t SelectedChannel = 0;
   // Telemetry frames accepted while the table was full since TlmCount was
   // last reset: they are logged but have no slot, and the user is told.
   std::int64_t FramesNotStored = 0;

@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <exception>
 #include <new>
 
 #include "capture_file.h"
-#include "main_window.h"
 #include "sorted_list.h"
 #include "user_settings.h"
 
@@ -26,25 +26,25 @@ QList<FileFilter> FiltersFor(CaptureKind kind) {
 
 }  // namespace
 
-BatchLoader::BatchLoader(Store& store, MainWindow& window, SortedList& list, FileDialog& dialog,
+BatchLoader::BatchLoader(Store& store, BatchView& window, SortedList& list, FileDialog& dialog,
                          Messages& messages)
     : store_(store), window_(window), list_(list), dialog_(dialog), messages_(messages) {}
 
 bool BatchLoader::StartBatch() {
   // One batch at a time: the window keeps handling events between files.
   if (running_) return false;
-  window_.InitChannelLabels();
-  for (int k = 0; k < kChannelCount; ++k) window_.Panel()->SetValueText(k, QString());
+  window_.ClearPanel();
   store_.ResetCount();
   return true;
 }
 
 void BatchLoader::Open(CaptureKind kind) {
   if (!StartBatch()) return;
-  const FileChoice choice = dialog_.ChooseFiles(&window_, FiltersFor(kind), RememberedOpenFolder());
+  const FileChoice choice =
+      dialog_.ChooseFiles(window_.MessageParent(), FiltersFor(kind), RememberedOpenFolder());
   if (choice.outcome == FileChoice::Outcome::TooMany) {
-    messages_.Show(&window_, kCaption, QStringLiteral("Es wurden zu viele Dateien ausgewählt!"),
-                   MessageIcon::None);
+    messages_.Show(window_.MessageParent(), kCaption,
+                   QStringLiteral("Es wurden zu viele Dateien ausgewählt!"), MessageIcon::None);
     return;
   }
   // A cancel reads the last confirmed choice again.
@@ -86,7 +86,7 @@ void BatchLoader::FillList(const QString& fileName) {
 ReadOutcome BatchLoader::ReadOne(CaptureKind kind) {
   // Nothing in a batch may end the program: what a reader throws fails its file.
   try {
-    return ReadCaptureFile(store_.CurrentFile, kind, window_.Decoder(), window_,
+    return ReadCaptureFile(store_.CurrentFile, kind, window_.Decoder(), window_.Listener(),
                            InputAccess::RegularFiles);
   } catch (const std::bad_alloc&) {
     return {"not enough memory to read it", 0};
@@ -155,7 +155,8 @@ void BatchLoader::ReportProblems(const QStringList& failures, const QStringList&
                  .arg(oversizeFrames)
                  .arg(kMaxFrameLength);
   if (!parts.isEmpty())
-    messages_.Show(&window_, kCaption, parts.join(QStringLiteral("\n\n")), MessageIcon::Warning);
+    messages_.Show(window_.MessageParent(), kCaption, parts.join(QStringLiteral("\n\n")),
+                   MessageIcon::Warning);
 }
 
 }  // namespace orvinel

@@ -5,13 +5,13 @@
 
 #include "capture_file.h"
 #include "capture_stream.h"
+#include "command_views.h"
 #include "file_dialog.h"
 #include "messages.h"
 #include "store.h"
 
 namespace orvinel {
 
-class MainWindow;
 class SortedList;
 
 // The two open commands: reset the panel, let the user choose files, keep
@@ -21,7 +21,7 @@ class SortedList;
 // same way. The dialog starts in the folder of the last batch.
 class BatchLoader {
  public:
-  BatchLoader(Store& store, MainWindow& window, SortedList& list, FileDialog& dialog,
+  BatchLoader(Store& store, BatchView& window, SortedList& list, FileDialog& dialog,
               Messages& messages);
 
   // Every chosen file is read as the kind the command names.
@@ -45,7 +45,7 @@ class BatchLoader {
                       qint64 oversizeFrames);
 
   Store& store_;
-  MainWindow& window_;
+  BatchView& window_;
   SortedList& list_;
   FileDialog& dialog_;
   Messages& messages_;

@@ -2,18 +2,17 @@
 
 #include <string>
 
+#include "command_views.h"
 #include "messages.h"
 #include "store.h"
 
 namespace orvinel {
 
-class MainWindow;
-
 // "Write TLM File" and "Write CSV File": the report of the record on display
 // and the table of all records, written beside the input file.
 class ExportCommands {
  public:
-  ExportCommands(Store& store, MainWindow& window, Messages& messages);
+  ExportCommands(Store& store, ExportView& window, Messages& messages);
 
   void WriteTLMFile();
   void WriteCSVFile();
@@ -23,7 +22,7 @@ class ExportCommands {
   void Write(const std::string& extension, const std::string& bytes);
 
   Store& store_;
-  MainWindow& window_;
+  ExportView& window_;
   Messages& messages_;
 };
 

@@ -85,8 +85,8 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   FitTexts(twips);
   BuildKeys();
   setAcceptDrops(true);
-  batch_ =
-      std::make_unique<BatchLoader>(store_, *this, *batchFiles_, *services_.dialog, *services_.messages);
+  batch_ = std::make_unique<BatchLoader>(store_, *this, *batchFiles_, *services_.dialog,
+                                         *services_.messages);
   connect(openKiss_, &QAction::triggered, this, [this] {
     if (MayOpenFiles()) batch_->Open(CaptureKind::Kiss);
   });
@@ -112,10 +112,9 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   EnableLiveCommands();
 
   InitChannelLabels();
-  store_.ImagePath =
+  snapshot_->SetDefaultFolder(
       QFile::encodeName(DefaultPictureFolder(services_.programFolder, services_.picturesFolder))
-          .toStdString();
-  snapshot_->SetDefaultFolder(store_.ImagePath);
+          .toStdString());
   ApplySettings(
       ReadSettingsFile(SettingsFilePath(services_.programFolder, services_.userConfigFolder)));
   snapshotSurface_ = new SnapshotSurface(client);
@@ -172,11 +171,11 @@ void MainWindow::BuildControls(const Twips& twips) {
   obcTimeCaption_ =
       MakeLabel(client, "Label6", QStringLiteral("OBC Time"), twips.Rect(3840, 3000, 735, 255));
   obcTimeLabel_ = MakeLabel(client, "Label5", QString(), twips.Rect(4800, 3000, 1815, 255),
-                      Qt::AlignRight | Qt::AlignVCenter);
+                            Qt::AlignRight | Qt::AlignVCenter);
   rxTimeCaption_ =
       MakeLabel(client, "Label4", QStringLiteral("RX Time"), twips.Rect(7320, 3000, 735, 255));
   rxTimeLabel_ = MakeLabel(client, "Label3", QString(), twips.Rect(8280, 3000, 1935, 255),
-                      Qt::AlignRight | Qt::AlignVCenter);
+                           Qt::AlignRight | Qt::AlignVCenter);
 
   chartFrame_ = new QGroupBox(client);
   chartFrame_->setObjectName(QStringLiteral("Frame1"));
@@ -188,7 +187,8 @@ void MainWindow::BuildControls(const Twips& twips) {
   // A line under the chart sums the channel up; the chart leaves it room.
   chart_->setGeometry(twips.Rect(120, 240, 9975, 4080));
   chart_->SetRowDescriber([this](int row) { return DescribeRecord(row); });
-  statistics_ = MakeLabel(chartFrame_, "ChartStatistics", QString(), twips.Rect(120, 4320, 9600, 255));
+  statistics_ =
+      MakeLabel(chartFrame_, "ChartStatistics", QString(), twips.Rect(120, 4320, 9600, 255));
   statistics_->setFont(client->font());
   // Not a caption: it wraps within the chart instead of growing to its text.
   startHint_ = new QLabel(QStringLiteral("Open a capture with File > Open KISS File (Ctrl+O), drop "
@@ -209,7 +209,8 @@ void MainWindow::BuildControls(const Twips& twips) {
   barsCheck_->setChecked(true);
   barsCheck_->setToolTip(QStringLiteral("Bars (clear for a line)"));
   barsCheck_->setAutoFillBackground(true);
-  barsCheck_->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));  // "B" fits its 375 twips
+  barsCheck_->setStyleSheet(
+      QStringLiteral("QCheckBox { spacing: 1px; }"));  // "B" fits its 375 twips
   barsCheck_->raise();
   connect(barsCheck_, &QCheckBox::clicked, this, &MainWindow::ToggleBars);
 
@@ -246,7 +247,8 @@ void MainWindow::HideStartHint() {
 }
 
 void MainWindow::ApplySettings(const Settings& settings) {
-  if (settings.imagePath) store_.ImagePath = QFile::encodeName(*settings.imagePath).toStdString();
+  if (settings.imagePath)
+    snapshot_->SetFolder(QFile::encodeName(*settings.imagePath).toStdString());
   if (settings.showSnapshotButton) snapshotButton_->setVisible(*settings.showSnapshotButton);
 }
 
@@ -311,13 +313,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::InitChannelLabels() {
-  for (int i = 0; i < kChannelCount; ++i) panel_->ChannelButton(i)->setText(Latin1(Channel(i).caption));
+  for (int i = 0; i < kChannelCount; ++i)
+    panel_->ChannelButton(i)->setText(Latin1(Channel(i).caption));
   for (int i = 1; i < kChannelCount; ++i) panel_->Unit(i)->setText(Latin1(Channel(i).unit));
 }
 
 void MainWindow::SelectChannel(int index) {
   if (index < 0 || index >= kChannelCount) return;
-  store_.SelectedChannel = index;
+  selectedChannel_ = index;
   QString caption = panel_->ChannelButton(index)->text();
   const QString unit = panel_->Unit(index)->text();
   if (!unit.isEmpty()) caption += QStringLiteral(" (") + unit + u')';
@@ -332,7 +335,7 @@ void MainWindow::SelectChannel(int index) {
 }
 
 void MainWindow::ToggleBars() {
-  DrawChannel(store_.SelectedChannel);
+  DrawChannel(selectedChannel_);
 }
 
 void MainWindow::DrawChannel(int channel) {
@@ -361,7 +364,7 @@ QString MainWindow::StatisticsText(int channel) const {
 QString MainWindow::DescribeRecord(int row) const {
   if (row < 1 || row > store_.TlmCount || !Store::IsSlot(row)) return {};
   const TlmRecord& record = store_.Slot(row);
-  const int channel = store_.SelectedChannel;
+  const int channel = selectedChannel_;
   QString text = QStringLiteral("#%1").arg(row);
   if (!record.RxTime.empty()) text += QStringLiteral(", ") + Latin1(record.RxTime);
   if (channel >= 1 && channel < kChannelCount) {
@@ -378,10 +381,6 @@ void MainWindow::ShowBrowsedRecord() {
   browser_->setMaximum(std::max(1, store_.TlmCount));
   ShowRecord(browser_->value());
   chart_->MarkRow(RecordOnDisplay() ? browser_->value() : 0);
-}
-
-bool MainWindow::RecordOnDisplay() const {
-  return browser_->value() <= store_.TlmCount;
 }
 
 void MainWindow::ShowRecord(int n) {

@@ -15,6 +15,7 @@
 #include "about_window.h"
 #include "batch_loader.h"
 #include "channel_panel.h"
+#include "command_views.h"
 #include "export_commands.h"
 #include "frame_decoder.h"
 #include "frame_log.h"
@@ -35,7 +36,11 @@ namespace orvinel {
 
 // Form1: the frame log, the channel panel, the record's times, the chart and
 // the bottom row of snapshot button, status line, counter and record browser.
-class MainWindow : public QMainWindow, public LoadListener {
+class MainWindow : public QMainWindow,
+                   public LoadListener,
+                   public BatchView,
+                   public ExportView,
+                   public SnapshotView {
   Q_OBJECT
 
  public:
@@ -48,19 +53,28 @@ class MainWindow : public QMainWindow, public LoadListener {
   void LoadFinished() override;
   void ShowHourglass() override;
 
-  FrameDecoder& Decoder() { return decoder_; }
-  void InitChannelLabels();
+  // The views the commands have of the window.
+  QWidget* MessageParent() override { return this; }
+  QLineEdit* StatusLine() const override { return status_; }
+  void ClearPanel() override;
   // The chart area tells a new user what to do until the first batch or
   // connection; then it goes for good.
-  void HideStartHint();
+  void HideStartHint() override;
+  void SetOpenCommandsEnabled(bool enabled) override;
+  FrameDecoder& Decoder() override { return decoder_; }
+  LoadListener& Listener() override { return *this; }
+  // Whether the browser stands on a record of the current batch.
+  bool RecordOnDisplay() const override;
+  PanelTexts DisplayedTexts() const override;
+  QList<QWidget*> HiddenForPicture() const override;
+  QWidget* ClientArea() const override { return centralWidget(); }
+  SnapshotSurface* Surface() const override { return snapshotSurface_; }
+
+  void InitChannelLabels();
   void SelectChannel(int index);
   void ToggleBars();
   void ShowBrowsedRecord();
   void ShowRecord(int n);
-  // Whether the browser stands on a record of the current batch.
-  bool RecordOnDisplay() const;
-  // The open commands are greyed out while a batch runs.
-  void SetOpenCommandsEnabled(bool enabled);
 
   // "Connect to KISS Server...": asks for the server and the capture file,
   // then shows the frames as they arrive.
@@ -69,12 +83,10 @@ class MainWindow : public QMainWindow, public LoadListener {
   void Disconnect();
   LiveConnection* Live() const { return live_.get(); }
 
-  QWidget* ClientArea() const { return centralWidget(); }
   ChannelPanel* Panel() const { return panel_; }
   QtChart* Chart() const { return chart_; }
   FrameLogView* FrameLogWidget() const { return frameLog_; }
   const FrameLog& Log() const { return log_; }
-  QLineEdit* StatusLine() const { return status_; }
   QScrollBar* Browser() const { return browser_; }
   SortedList* FileList() const { return batchFiles_; }
   QLabel* RxTimeLabel() const { return rxTimeLabel_; }
@@ -82,7 +94,9 @@ class MainWindow : public QMainWindow, public LoadListener {
   QLabel* StartHint() const { return startHint_; }
   QCheckBox* BarsCheck() const { return barsCheck_; }
   QPushButton* SnapshotButton() const { return snapshotButton_; }
-  SnapshotSurface* Surface() const { return snapshotSurface_; }
+  // The folder pictures go to, as the system's bytes, ending in "/".
+  const std::string& PictureFolder() const { return snapshot_->Folder(); }
+  int SelectedChannel() const { return selectedChannel_; }
   AboutWindow* About() const { return about_; }
 
   // "Info": opens the one about window, or brings it to the front.
@@ -161,7 +175,8 @@ class MainWindow : public QMainWindow, public LoadListener {
   std::unique_ptr<ExportCommands> exports_;
   std::unique_ptr<SnapshotCommand> snapshot_;
   std::unique_ptr<LiveConnection> live_;
-  int liveShownCount_ = 0;  // records the browser knew of at the last refresh
+  int liveShownCount_ = 0;
+  int selectedChannel_ = 0;  // records the browser knew of at the last refresh
   SnapshotSurface* snapshotSurface_;
   QPointer<AboutWindow> about_;
 };

@@ -68,7 +68,8 @@ void MainWindow::FitTimeLabels() {
   // Each grows leftwards up to the caption before it, then rightwards up to
   // the next caption or the edge.
   constexpr int gap = 4;
-  FitLabelKeepingRight(obcTimeLabel_, obcTimeCaption_->geometry().right() + 1 + gap, rxTimeCaption_->x() - 1 - gap);
+  FitLabelKeepingRight(obcTimeLabel_, obcTimeCaption_->geometry().right() + 1 + gap,
+                       rxTimeCaption_->x() - 1 - gap);
   FitLabelKeepingRight(rxTimeLabel_, rxTimeCaption_->geometry().right() + 1 + gap,
                        centralWidget()->width() - 1 - gap);
 }

@@ -44,7 +44,8 @@ void MainWindow::BuildKeys() {
   for (int k = 0; k < kChannelCount; ++k) {
     auto* shortcut =
         new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + k)), this);
-    connect(shortcut, &QShortcut::activated, this, [this, k] { panel_->ChannelButton(k)->click(); });
+    connect(shortcut, &QShortcut::activated, this,
+            [this, k] { panel_->ChannelButton(k)->click(); });
   }
   // A value box would keep the cursor keys for its own cursor.
   for (int k = 0; k < kChannelCount; ++k) panel_->Value(k)->installEventFilter(this);

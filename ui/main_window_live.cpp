@@ -45,7 +45,7 @@ void MainWindow::ConnectToServer() {
   liveShownCount_ = 0;
   browser_->setValue(1);
   ShowBrowsedRecord();
-  DrawChannel(store_.SelectedChannel);
+  DrawChannel(selectedChannel_);
   EnableLiveCommands();
 }
 
@@ -77,7 +77,7 @@ void MainWindow::LiveRefresh() {
   bool chosen = false;
   for (int k = 0; k < kChannelCount; ++k) chosen = chosen || panel_->ChannelButton(k)->isChecked();
   if (chosen) {
-    DrawChannel(store_.SelectedChannel);
+    DrawChannel(selectedChannel_);
   } else {
     SelectChannel(kFirstShownChannel);
     panel_->ChannelButton(kFirstShownChannel)->setChecked(true);

@@ -8,9 +8,9 @@
 
 namespace orvinel {
 
-bool HasInputFile(const Store& store, QLineEdit* statusLine) {
+bool HasInputFile(const Store& store, const CommandView& view) {
   if (!store.CurrentFile.empty()) return true;
-  statusLine->setText(QStringLiteral("no input file"));
+  view.StatusLine()->setText(QStringLiteral("no input file"));
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 
+#include "command_views.h"
 #include "messages.h"
 #include "output_file.h"
 #include "store.h"
@@ -16,7 +17,7 @@ namespace orvinel {
 // and the snapshot write nothing without an input, and never over the input.
 
 // False, with "no input file" in the status line, when nothing has been loaded.
-bool HasInputFile(const Store& store, QLineEdit* statusLine);
+bool HasInputFile(const Store& store, const CommandView& view);
 
 // True, after telling the user, when `output` is the input file, however the
 // two are spelled (an input chosen under "All Files" may carry the output's

@@ -6,14 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
+#include <QWidget>
 
 #include "colors.h"
-#include "main_window.h"
 #include "output_checks.h"
 #include "output_file.h"
 #include "output_name.h"
 #include "png_picture.h"
 #include "program_info.h"
+#include "snapshot_surface.h"
 #include "widget_look.h"
 
 namespace orvinel {
@@ -32,35 +34,33 @@ std::string ImageBytes(const QImage& image, const char* format) {
 
 }  // namespace
 
-SnapshotCommand::SnapshotCommand(Store& store, MainWindow& window, Messages& messages,
+SnapshotCommand::SnapshotCommand(Store& store, SnapshotView& window, Messages& messages,
                                  ProcessLauncher& launcher)
     : store_(store), window_(window), messages_(messages), launcher_(launcher) {}
 
 void SnapshotCommand::SaveSnapshot() {
   // Without an input file the picture would have no name.
-  if (!HasInputFile(store_, window_.StatusLine())) return;
-  // ImagePath is used as it stands, so it must end in "/" to name a folder.
-  const std::string bitmap =
-      store_.ImagePath + WithExtension(FileNamePart(store_.CurrentFile), "bmp");
+  if (!HasInputFile(store_, window_)) return;
+  // The folder is used as it stands, so it must end in "/" to name a folder.
+  const std::string bitmap = folder_ + WithExtension(FileNamePart(store_.CurrentFile), "bmp");
   const QString path = QFile::decodeName(QByteArray::fromStdString(bitmap));
-  if (WouldReplaceInput(store_, bitmap, QStringLiteral("a picture"), messages_, &window_)) return;
+  if (WouldReplaceInput(store_, bitmap, QStringLiteral("a picture"), messages_,
+                        window_.MessageParent()))
+    return;
 
-  QWidget* check = window_.BarsCheck();
-  QWidget* button = window_.SnapshotButton();
-  check->hide();
-  button->hide();
-  QCoreApplication::processEvents();  // the window is redrawn without the two
+  const QList<QWidget*> hidden = window_.HiddenForPicture();
+  for (QWidget* widget : hidden) widget->hide();
+  QCoreApplication::processEvents();  // the window is redrawn without them
   SnapshotSurface& surface = *window_.Surface();
   surface.CopyFrom(window_.ClientArea());
 
   // The user's pictures folder may not exist yet on a new account.
-  if (store_.ImagePath == defaultFolder_) QDir().mkpath(QFileInfo(path).absolutePath());
+  if (folder_ == defaultFolder_) QDir().mkpath(QFileInfo(path).absolutePath());
   const WriteOutcome saved = WriteWholeFile(bitmap, ImageBytes(surface.Image(), "bmp"));
   if (saved.ok()) window_.StatusLine()->setText(path + QStringLiteral(" saved"));
-  check->show();
-  button->show();
+  for (QWidget* widget : hidden) widget->show();
   if (!saved.ok()) {
-    ShowWriteFailure(messages_, &window_, path, saved, QStringLiteral("save"));
+    ShowWriteFailure(messages_, window_.MessageParent(), path, saved, QStringLiteral("save"));
     return;
   }
 
@@ -93,7 +93,7 @@ void SnapshotCommand::SavePng(const std::string& bitmap, const QImage& shot) {
   const QString path = QFile::decodeName(QByteArray::fromStdString(png));
   const WriteOutcome saved = WriteWholeFile(png, ImageBytes(PngPicture(shot, kGrey), "png"));
   if (!saved.ok()) {
-    ShowWriteFailure(messages_, &window_, path, saved, QStringLiteral("save"));
+    ShowWriteFailure(messages_, window_.MessageParent(), path, saved, QStringLiteral("save"));
     return;
   }
   QFile::remove(QFile::decodeName(QByteArray::fromStdString(bitmap)));

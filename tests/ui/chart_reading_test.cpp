@@ -42,7 +42,7 @@ TEST_F(ChartReading, ValueAxisFollowsTheLocaleAndStaysShort) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   Load("pass.kss", CaptureOf(40));
   window->Panel()->ChannelButton(3)->click();  // Battery Volt, 8.101 to 8.140
-  Find<QCheckBox>("Check1")->click();   // a line: the axis spans the values alone
+  Find<QCheckBox>("Check1")->click();          // a line: the axis spans the values alone
   const QStringList labels = ValueLabels();
   ASSERT_GE(labels.size(), 3);
   for (const QString& label : labels) {

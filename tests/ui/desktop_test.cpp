@@ -167,7 +167,7 @@ TEST_F(Desktop, KeysStepTheRecordsAndChooseChannels) {
   EXPECT_EQ(window->findChild<QLineEdit*>("Text2")->text(), "#1 / 30");
 
   QTest::keyClick(target, Qt::Key_3, Qt::AltModifier);
-  EXPECT_EQ(store->SelectedChannel, 3);
+  EXPECT_EQ(window->SelectedChannel(), 3);
   EXPECT_TRUE(window->Panel()->ChannelButton(3)->isChecked());
 
   // In the frame log the cursor keys stay with the log.
@@ -228,12 +228,12 @@ TEST(Settings, ConfIniBesideTheProgramFirstThenInTheUsersConfigurationFolder) {
   config.Write("conf.ini", "IMAGE_PATH = /from/config/\nSCREENSHOT = no\n");
   const auto store = std::make_unique<Store>();
   auto window = WindowIn(*store, program.Root(), config.Root(), pictures.Root());
-  EXPECT_EQ(store->ImagePath, "/from/config/");
+  EXPECT_EQ(window->PictureFolder(), "/from/config/");
   EXPECT_TRUE(window->SnapshotButton()->isHidden());
 
   program.Write("conf.ini", "IMAGE_PATH = /from/program/\n");
   window = WindowIn(*store, program.Root(), config.Root(), pictures.Root());
-  EXPECT_EQ(store->ImagePath, "/from/program/");
+  EXPECT_EQ(window->PictureFolder(), "/from/program/");
   EXPECT_FALSE(window->SnapshotButton()->isHidden());  // the user's file is not read then
 }
 
@@ -243,12 +243,12 @@ TEST(Settings, PicturesGoToTheUsersPicturesFolderUnlessTheProgramIsAPortableCopy
   testing::TempDir program;
   testing::TempDir pictures;
   const auto store = std::make_unique<Store>();
-  WindowIn(*store, program.Root(), "/nowhere", pictures.Root());
-  EXPECT_EQ(store->ImagePath, pictures.Root().string() + "/");
+  EXPECT_EQ(WindowIn(*store, program.Root(), "/nowhere", pictures.Root())->PictureFolder(),
+            pictures.Root().string() + "/");
 
   program.Write("conf.ini", "SCREENSHOT = yes\n");
-  WindowIn(*store, program.Root(), "/nowhere", pictures.Root());
-  EXPECT_EQ(store->ImagePath, program.Root().string() + "/");
+  EXPECT_EQ(WindowIn(*store, program.Root(), "/nowhere", pictures.Root())->PictureFolder(),
+            program.Root().string() + "/");
 }
 
 // A new account has no ~/Pictures: the picture goes there all the same, for

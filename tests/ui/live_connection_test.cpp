@@ -311,11 +311,11 @@ TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
 
   QRadioButton* uptime = window->Panel()->ChannelButton(2);
   QTest::mouseClick(uptime, Qt::LeftButton, {}, QPoint(6, uptime->height() / 2));
-  ASSERT_EQ(store->SelectedChannel, 2);
+  ASSERT_EQ(window->SelectedChannel(), 2);
   window->Browser()->setValue(1);
   server.Send(ServerStream(4, 2));
   ASSERT_TRUE(WaitFor([&] { return Counter() == "#1 / 5"; })) << Counter();
-  EXPECT_EQ(store->SelectedChannel, 2);
+  EXPECT_EQ(window->SelectedChannel(), 2);
   EXPECT_TRUE(window->Panel()->ChannelButton(2)->isChecked());
   EXPECT_EQ(window->findChild<QGroupBox*>("Frame1")->title(), "Uptime (sec)");
 
@@ -323,7 +323,7 @@ TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
   window->Browser()->setValue(5);
   server.Send(ServerStream(6, 1));
   ASSERT_TRUE(WaitFor([&] { return Counter() == "#6 / 6"; })) << Counter();
-  EXPECT_EQ(store->SelectedChannel, 2);
+  EXPECT_EQ(window->SelectedChannel(), 2);
 }
 
 TEST_F(LiveWindowTest, OpeningFilesAsksToDisconnectFirst) {

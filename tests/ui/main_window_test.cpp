@@ -106,7 +106,7 @@ class ChannelSelection : public MainWindowTest,
 TEST_P(ChannelSelection, CaptionsTheFrameAndColoursTheBoxes) {
   ChannelButton(GetParam().channel)->click();
   EXPECT_EQ(FrameCaption(), GetParam().caption);
-  EXPECT_EQ(store->SelectedChannel, GetParam().channel);
+  EXPECT_EQ(window->SelectedChannel(), GetParam().channel);
   for (int k = 0; k < kChannelCount; ++k) {
     EXPECT_EQ(Background(Value(k)),
               k == GetParam().channel ? QColor(255, 255, 192) : QColor(Qt::white));
