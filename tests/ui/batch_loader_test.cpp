@@ -40,9 +40,9 @@ class BatchTest : public ::testing::Test {
   void OpenKiss() { window.findChild<QAction*>("MnuOpenKISSFile")->trigger(); }
   QString Counter() const { return window.findChild<QLineEdit*>("Text2")->text(); }
   QString Status() const { return window.findChild<QLineEdit*>("Text4")->text(); }
-  QStringList List3() const {
+  QStringList BatchFiles() const {
     QStringList entries;
-    for (int k = 0; k < window.FileList()->count(); ++k) entries << window.FileList()->Entry(k);
+    for (int k = 0; k < window.FileList().Count(); ++k) entries << window.FileList().Entry(k);
     return entries;
   }
 
@@ -57,7 +57,7 @@ TEST_F(BatchTest, OneFileIsReadOnce) {
   const QString path = Write("pass.kss", CaptureOf(12));
   dialog.answers.push_back({FileChoice::Outcome::Chosen, path});
   OpenKiss();
-  EXPECT_EQ(List3(), QStringList{path});
+  EXPECT_EQ(BatchFiles(), QStringList{path});
   EXPECT_EQ(store->TlmCount, 12);
   EXPECT_EQ(Counter(), "#1 / 12");
   EXPECT_EQ(Status(), path);
@@ -74,7 +74,7 @@ TEST_F(BatchTest, FilesAreReadInListOrderWhateverTheyWerePickedIn) {
   Write("pass1.kss", CaptureOf(1, 1));
   dialog.answers.push_back(Several({"pass2.kss", "Pass10.kss", "pass1.kss"}));
   OpenKiss();
-  EXPECT_EQ(List3(), (QStringList{Folder() + "/pass1.kss", Folder() + "/Pass10.kss",
+  EXPECT_EQ(BatchFiles(), (QStringList{Folder() + "/pass1.kss", Folder() + "/Pass10.kss",
                                   Folder() + "/pass2.kss"}));
   ASSERT_EQ(store->TlmCount, 3);
   EXPECT_EQ(store->Slot(1).Value(2), 1001);
@@ -87,7 +87,7 @@ TEST_F(BatchTest, AFolderEndingInASeparatorStillGetsOne) {
   dialog.answers.push_back({FileChoice::Outcome::Chosen,
                             QString("/") + QChar(u'\0') + "a.kss" + QChar(u'\0') + "b.kss"});
   OpenKiss();
-  EXPECT_EQ(List3(), (QStringList{"//a.kss", "//b.kss"}));
+  EXPECT_EQ(BatchFiles(), (QStringList{"//a.kss", "//b.kss"}));
 }
 
 TEST_F(BatchTest, RecordsOfABatchAccumulateAndTheCounterFollows) {
@@ -108,7 +108,7 @@ TEST_F(BatchTest, CancelReadsTheLastBatchAgain) {
   dialog.answers.push_back(Several({"a.kss", "b.kss"}));
   OpenKiss();
   OpenKiss();  // the dialog is cancelled this time
-  EXPECT_EQ(List3().size(), 2);
+  EXPECT_EQ(BatchFiles().size(), 2);
   EXPECT_EQ(store->TlmCount, 70);
   EXPECT_EQ(Counter(), "#1 / 70");
   // The frame log collects the frames of every batch.
@@ -136,7 +136,7 @@ TEST_F(BatchTest, TooManyFilesShowsTheMessageAndReadsNothing) {
             QString::fromUtf8("Es wurden zu viele Dateien ausgew\u00e4hlt!"));
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::None);
   EXPECT_EQ(store->TlmCount, 0);
-  EXPECT_EQ(List3().size(), 1);
+  EXPECT_EQ(BatchFiles().size(), 1);
   EXPECT_EQ(window.findChild<QLineEdit*>("Text1(5)")->text(), "");
 }
 

@@ -91,9 +91,9 @@ class Desktop : public ::testing::Test {
   QString Write(const char* name, const std::string& bytes) {
     return QString::fromStdString(dir.Write(name, bytes));
   }
-  QStringList List3() const {
+  QStringList BatchFiles() const {
     QStringList entries;
-    for (int k = 0; k < window->FileList()->count(); ++k) entries << window->FileList()->Entry(k);
+    for (int k = 0; k < window->FileList().Count(); ++k) entries << window->FileList().Entry(k);
     return entries;
   }
   QScrollBar* Browser() const { return window->Browser(); }
@@ -111,7 +111,7 @@ TEST_F(Desktop, FilesOfTheCommandLineAreOneBatchInTheOrderOfTheOpenCommand) {
   const QString log = Write("c.txt", "pdu_length = 90\n*********************************\n");
   ASSERT_TRUE(window->OpenFiles({QFile::encodeName(b), dir.Path("missing.kss").c_str(),
                                  QFile::encodeName(log), QFile::encodeName(a)}));
-  EXPECT_EQ(List3(), (QStringList{a, b, log, dir.Path("missing.kss").c_str()}));
+  EXPECT_EQ(BatchFiles(), (QStringList{a, b, log, dir.Path("missing.kss").c_str()}));
   EXPECT_EQ(store->TlmCount, 6);  // 2 + 3 + the log's one frame
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_TRUE(messages.shown[0].text.contains(QString::fromStdString(dir.Path("missing.kss")) +
@@ -132,7 +132,7 @@ TEST_F(Desktop, DroppedFilesAreOneBatchAndRefusedWhileOneRuns) {
   QApplication::sendEvent(window.get(), &drop);
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_TRUE(QTest::qWaitFor([this] { return store->TlmCount == 7; }, 2000));
-  EXPECT_EQ(List3().first(), QString::fromStdString(dir.Path("a.kss")));
+  EXPECT_EQ(BatchFiles().first(), QString::fromStdString(dir.Path("a.kss")));
 
   // While a batch runs, a drop is refused.
   Write("c.kss", CaptureOf(5));

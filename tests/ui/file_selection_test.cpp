@@ -8,12 +8,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "batch_file_list.h"
 #include "fake_platform.h"
 #include "file_dialog.h"
 #include "frames.h"
 #include "main_window.h"
 #include "qt_print.h"
-#include "sorted_list.h"
 #include "temp_dir.h"
 
 namespace orvinel {
@@ -44,14 +44,13 @@ TEST(FileChoiceForm, AChoiceBeyondTheNameRoomIsTooMany) {
   EXPECT_EQ(ChoiceFor({}).outcome, FileChoice::Outcome::Cancelled);
 }
 
-TEST(List3Order, CaseIgnoredCharacterByCharacterTiesByExactText) {
-  SortedList list(nullptr);
+TEST(BatchOrder, CaseIgnoredCharacterByCharacterTiesByExactText) {
+  BatchFileList list;
   for (const char* name : {"pass2.kss", "b.kss", "pass10.kss", "B.kss", "A.kss"})
     list.AddSorted(name);
   QStringList order;
-  for (int k = 0; k < list.count(); ++k) order << list.Entry(k);
+  for (int k = 0; k < list.Count(); ++k) order << list.Entry(k);
   EXPECT_EQ(order, (QStringList{"A.kss", "B.kss", "b.kss", "pass10.kss", "pass2.kss"}));
-  EXPECT_FALSE(list.isVisible());
 }
 
 // The window with Qt's real open dialog, driven by key events as a user would.
@@ -100,9 +99,9 @@ class RealDialogTest : public ::testing::Test {
     return names;
   }
 
-  QStringList List3() const {
+  QStringList BatchFiles() const {
     QStringList entries;
-    for (int k = 0; k < window.FileList()->count(); ++k) entries << window.FileList()->Entry(k);
+    for (int k = 0; k < window.FileList().Count(); ++k) entries << window.FileList().Entry(k);
     return entries;
   }
 
@@ -138,7 +137,7 @@ TEST_P(TypedNames, EveryTypedNameIsRead) {
       typed += '"' + (GetParam().fullPaths ? Folder() + "/" + file : file) + "\" ";
     Type(dialog, typed);
   });
-  EXPECT_EQ(List3(), expected);
+  EXPECT_EQ(BatchFiles(), expected);
   EXPECT_EQ(store->TlmCount, records * (records + 1) / 2);
   EXPECT_TRUE(messages.shown.isEmpty());
 }

@@ -9,7 +9,6 @@
 #include <new>
 
 #include "capture_file.h"
-#include "sorted_list.h"
 #include "user_settings.h"
 
 namespace orvinel {
@@ -26,9 +25,8 @@ QList<FileFilter> FiltersFor(CaptureKind kind) {
 
 }  // namespace
 
-BatchLoader::BatchLoader(Store& store, BatchView& window, SortedList& list, FileDialog& dialog,
-                         Messages& messages)
-    : store_(store), window_(window), list_(list), dialog_(dialog), messages_(messages) {}
+BatchLoader::BatchLoader(Store& store, BatchView& window, FileDialog& dialog, Messages& messages)
+    : store_(store), window_(window), dialog_(dialog), messages_(messages) {}
 
 bool BatchLoader::StartBatch() {
   // One batch at a time: the window keeps handling events between files.
@@ -57,7 +55,7 @@ void BatchLoader::Open(CaptureKind kind) {
 
 bool BatchLoader::OpenPaths(const QByteArrayList& paths) {
   if (!StartBatch()) return false;
-  list_.clear();
+  list_.Clear();
   const QByteArray folder = QFile::encodeName(QDir::currentPath());
   for (const QByteArray& path : paths)
     list_.AddSorted(path.startsWith('/') ? path : folder + '/' + path);
@@ -67,11 +65,11 @@ bool BatchLoader::OpenPaths(const QByteArrayList& paths) {
 }
 
 void BatchLoader::RememberFolder() const {
-  if (list_.count() > 0) RememberOpenFolder(QFileInfo(list_.Entry(0)).absolutePath());
+  if (list_.Count() > 0) RememberOpenFolder(QFileInfo(list_.Entry(0)).absolutePath());
 }
 
 void BatchLoader::FillList(const QString& fileName) {
-  list_.clear();
+  list_.Clear();
   if (!fileName.contains(QChar(u'\0'))) {
     list_.AddSorted(QFile::encodeName(fileName));
     return;
@@ -98,14 +96,14 @@ ReadOutcome BatchLoader::ReadOne(CaptureKind kind) {
 void BatchLoader::ReadBatch(CaptureKind kind) {
   running_ = true;
   stopRequested_ = false;
-  if (list_.count() > 0) window_.HideStartHint();
+  if (list_.Count() > 0) window_.HideStartHint();
   window_.SetOpenCommandsEnabled(false);
   QStringList failures;
   QStringList withoutTelemetry;
   qint64 oversizeFrames = 0;
   // The exports go beside the last file that was read, never beside one that failed.
   std::string lastRead;
-  const int count = list_.count();
+  const int count = list_.Count();
   for (int k = 0; k < count; ++k) {
     const QString path = list_.Entry(k);
     store_.CurrentFile = list_.Path(k).toStdString();

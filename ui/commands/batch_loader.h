@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include "batch_file_list.h"
 #include "capture_file.h"
 #include "capture_stream.h"
 #include "command_views.h"
@@ -12,17 +13,14 @@
 
 namespace orvinel {
 
-class SortedList;
-
 // The two open commands: reset the panel, let the user choose files, keep
-// them in List3 and read them one after another as one batch, the window
+// them in its file list and read them one after another as one batch, the window
 // refreshed after each file. Problems are told once the batch has ended.
 // Files named on the command line or dropped onto the window are read the
 // same way. The dialog starts in the folder of the last batch.
 class BatchLoader {
  public:
-  BatchLoader(Store& store, BatchView& window, SortedList& list, FileDialog& dialog,
-              Messages& messages);
+  BatchLoader(Store& store, BatchView& window, FileDialog& dialog, Messages& messages);
 
   // Every chosen file is read as the kind the command names.
   void Open(CaptureKind kind);
@@ -31,6 +29,7 @@ class BatchLoader {
   // nothing read, while another batch runs.
   bool OpenPaths(const QByteArrayList& paths);
   bool Running() const { return running_; }
+  const BatchFileList& Files() const { return list_; }
   // Exit or the close box: the batch ends before its next file and shows nothing more.
   void Stop() { stopRequested_ = true; }
 
@@ -46,7 +45,7 @@ class BatchLoader {
 
   Store& store_;
   BatchView& window_;
-  SortedList& list_;
+  BatchFileList list_;  // the last confirmed choice, read again on a cancel
   FileDialog& dialog_;
   Messages& messages_;
   bool running_ = false;

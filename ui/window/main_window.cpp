@@ -85,8 +85,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   FitTexts(twips);
   BuildKeys();
   setAcceptDrops(true);
-  batch_ = std::make_unique<BatchLoader>(store_, *this, *batchFiles_, *services_.dialog,
-                                         *services_.messages);
+  batch_ = std::make_unique<BatchLoader>(store_, *this, *services_.dialog, *services_.messages);
   connect(openKiss_, &QAction::triggered, this, [this] {
     if (MayOpenFiles()) batch_->Open(CaptureKind::Kiss);
   });
@@ -233,9 +232,6 @@ void MainWindow::BuildControls(const Twips& twips) {
   browser_->setPageStep(1);
   browser_->setTracking(false);  // a dragged thumb counts once it is released
   connect(browser_, &QScrollBar::valueChanged, this, &MainWindow::ShowBrowsedRecord);
-
-  batchFiles_ = new SortedList(client);
-  batchFiles_->setGeometry(twips.Rect(11760, 360, 2655, 2010));
 }
 
 MainWindow::~MainWindow() {

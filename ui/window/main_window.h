@@ -28,7 +28,6 @@
 #include "settings_file.h"
 #include "snapshot_command.h"
 #include "snapshot_surface.h"
-#include "sorted_list.h"
 #include "store.h"
 #include "twips.h"
 
@@ -88,7 +87,7 @@ class MainWindow : public QMainWindow,
   FrameLogView* FrameLogWidget() const { return frameLog_; }
   const FrameLog& Log() const { return log_; }
   QScrollBar* Browser() const { return browser_; }
-  SortedList* FileList() const { return batchFiles_; }
+  const BatchFileList& FileList() const { return batch_->Files(); }
   QLabel* RxTimeLabel() const { return rxTimeLabel_; }
   QLabel* StatisticsLine() const { return statistics_; }
   QLabel* StartHint() const { return startHint_; }
@@ -170,7 +169,6 @@ class MainWindow : public QMainWindow,
   QLineEdit* status_;
   QLineEdit* counter_;
   QScrollBar* browser_;
-  SortedList* batchFiles_;
   std::unique_ptr<BatchLoader> batch_;
   std::unique_ptr<ExportCommands> exports_;
   std::unique_ptr<SnapshotCommand> snapshot_;

@@ -50,7 +50,6 @@ void MainWindow::FitTexts(const Twips& twips) {
                            static_cast<QWidget*>(browser_), static_cast<QWidget*>(rxTimeLabel_),
                            static_cast<QWidget*>(rxTimeCaption_)})
       right->move(right->x() + grow, right->y());
-    batchFiles_->move(batchFiles_->x() + grow, batchFiles_->y());
   }
 
   // The counter grows leftwards; the status line gives it room.
