@@ -75,7 +75,7 @@ TEST_F(BatchTest, FilesAreReadInListOrderWhateverTheyWerePickedIn) {
   dialog.answers.push_back(Several({"pass2.kss", "Pass10.kss", "pass1.kss"}));
   OpenKiss();
   EXPECT_EQ(BatchFiles(), (QStringList{Folder() + "/pass1.kss", Folder() + "/Pass10.kss",
-                                  Folder() + "/pass2.kss"}));
+                                       Folder() + "/pass2.kss"}));
   ASSERT_EQ(store->TlmCount, 3);
   EXPECT_EQ(store->Slot(1).Value(2), 1001);
   EXPECT_EQ(store->Slot(2).Value(2), 1010);
