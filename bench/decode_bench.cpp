@@ -64,10 +64,15 @@ void StrtodDecode(const std::string& frame, const std::string& rxTime, Store& ou
 
 constexpr char kRxTime[] = "2026-10-14 08:31:00";
 
+Store& BenchStore() {
+  static Store store;
+  return store;
+}
+
 template <typename Decode>
 void RunDecoder(benchmark::State& state, Decode&& decode) {
   const std::vector<std::string> frames = Frames();
-  static Store store;
+  Store& store = BenchStore();
   std::size_t next = 0;
   for (auto _ : state) {
     const std::string& frame = frames[next++ % frames.size()];
@@ -88,10 +93,10 @@ BENCHMARK(BM_StrtodDecoderBaseline);
 
 void BM_DecodeTelemetryFrame(benchmark::State& state) {
   StringLog listener;
+  TableSink table(BenchStore());
+  FrameDecoder decoder(table, listener);
+  decoder.SetRxTime(kRxTime);
   RunDecoder(state, [&](Store& store, const std::string& frame) {
-    static TableSink table(store);
-    static FrameDecoder decoder(table, listener);
-    decoder.SetRxTime(kRxTime);
     if (store.TlmCount == 0) listener.log.clear();
     decoder.TakeTelemetryFrame(
         {reinterpret_cast<const std::uint8_t*>(frame.data()), static_cast<int>(frame.size())});
