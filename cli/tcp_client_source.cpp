@@ -22,9 +22,7 @@ std::unique_ptr<ByteSource> MakeByteSource(const LiveOptions& live) {
 }
 
 std::string TcpClientSource::Describe() const {
-  // An IPv6 address in brackets, so its colons stay apart from the port's.
-  const bool bracketed = host_.find(':') != std::string::npos;
-  return (bracketed ? "[" + host_ + "]" : host_) + ":" + std::to_string(port_);
+  return ServerName(host_, port_);
 }
 
 std::string TcpClientSource::EndedText() const {

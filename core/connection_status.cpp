@@ -35,6 +35,11 @@ std::string DisconnectedText(std::string_view source, std::string_view frames,
   return Join({"Disconnected from ", source, "; ", frames, ", recorded to ", recording});
 }
 
+std::string ServerName(std::string_view host, int port) {
+  const bool bracketed = host.find(':') != std::string_view::npos;
+  return Join({bracketed ? "[" : "", host, bracketed ? "]:" : ":", std::to_string(port)});
+}
+
 std::string AfterProgramName(std::string text) {
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] + 32);
   return text;

@@ -19,6 +19,10 @@ std::string CannotConnectText(std::string_view source, std::string_view reason,
                               std::string_view retry);
 std::string DisconnectedText(std::string_view source, std::string_view frames,
                              std::string_view recording);
+// A server as the messages name it: "host:port", an IPv6 address in
+// brackets so its colons stay apart from the port's.
+std::string ServerName(std::string_view host, int port);
+
 // What a source that ends its bytes (a read of none) has done.
 inline constexpr std::string_view kServerClosed = "the server closed the connection";
 

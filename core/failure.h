@@ -15,7 +15,7 @@ using Failure = std::optional<std::string>;
 template <typename T>
 class Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts as it is
+  Result(T value) : value_(std::move(value)) {}  // a value converts as it is
   static Result Failed(std::string reason) {
     Result result;
     result.failure_ = std::move(reason);

@@ -3,6 +3,7 @@
 // a capture cut short while it is read, inputs without telemetry.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,13 +43,7 @@ pid_t StartUnprivileged(std::vector<std::string> arguments, const std::string& e
     ::dup2(errFd, 2);
     if (::getuid() == 0 && (::setgid(testing::kNobody) != 0 || ::setuid(testing::kNobody) != 0))
       ::_exit(126);
-    std::vector<std::string> argv{kTool};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    ::execv(kTool.c_str(), raw.data());
-    ::_exit(127);
+    testing::ExecProgram(kTool, arguments);
   }
   return child;
 }
@@ -174,7 +169,9 @@ TEST(ShrinkingCapture, IsToldAndTheRunFails) {
   const int reader = ::open(rows.c_str(), O_RDONLY | O_NONBLOCK);
   const pid_t tool =
       testing::StartProgram(kTool, {"-o", rows, input}, dir.Path("stdout"), dir.Path("stderr"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Rows in the pipe mean the tool has read its first block.
+  pollfd rowsReady{reader, POLLIN, 0};
+  ASSERT_EQ(::poll(&rowsReady, 1, 60000), 1);
   ASSERT_EQ(::truncate(input.c_str(), 100000), 0);
   ::fcntl(reader, F_SETFL, 0);
   std::size_t received = 0;

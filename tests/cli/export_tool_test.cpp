@@ -207,14 +207,9 @@ pid_t StartOnPipe(const std::vector<std::string>& arguments, const std::string& 
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(errFd, 2);
-    std::vector<std::string> argv{kTool};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    argv.push_back(pipe);
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    ::execv(kTool.c_str(), raw.data());
-    ::_exit(127);
+    std::vector<std::string> withPipe = arguments;
+    withPipe.push_back(pipe);
+    testing::ExecProgram(kTool, withPipe);
   }
   return child;
 }

@@ -18,6 +18,8 @@ TEST(ConnectionStatus, TheWindowAndTheToolSayTheSame) {
             "Disconnected from localhost:8001; 3 frames received, recorded to pass.kss");
   EXPECT_EQ(AfterProgramName(ConnectingText("x:1")), "connecting to x:1");
   EXPECT_EQ(AfterProgramName(""), "");
+  EXPECT_EQ(ServerName("localhost", 8001), "localhost:8001");
+  EXPECT_EQ(ServerName("::1", 8001), "[::1]:8001");
 }
 
 }  // namespace

@@ -17,6 +17,18 @@ struct ProgramRun {
   std::string err;
 };
 
+// In a forked child: runs the program with the arguments, or ends with 127.
+[[noreturn]] inline void ExecProgram(const std::string& program,
+                                     const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  ::execv(program.c_str(), raw.data());
+  ::_exit(127);
+}
+
 // Runs a program with the given arguments and extra environment entries
 // ("NAME=value"), standard input from `input`, and collects what it writes.
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -26,9 +38,6 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   const std::string in = dir.Write("stdin", input);
   const std::string out = dir.Path("stdout");
   const std::string err = dir.Path("stderr");
-  std::vector<std::string> argv{program};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-
   const pid_t child = ::fork();
   if (child == 0) {
     const int inFd = ::open(in.c_str(), O_RDONLY);
@@ -38,11 +47,7 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
     for (const std::string& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    ::execv(program.c_str(), raw.data());
-    ::_exit(127);
+    ExecProgram(program, arguments);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -57,19 +62,13 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
 // error going to the given files; WaitForExit collects it.
 inline pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& out, const std::string& err) {
-  std::vector<std::string> argv{program};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
   const pid_t child = ::fork();
   if (child == 0) {
     const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    ::execv(program.c_str(), raw.data());
-    ::_exit(127);
+    ExecProgram(program, arguments);
   }
   return child;
 }

@@ -237,11 +237,10 @@ void QtChart::PlaceLabels() {
 void QtChart::ScaleValueAxis() {
   double low = std::numeric_limits<double>::infinity();
   double high = -low;
-  for (const double v : values_)
-    if (!std::isnan(v)) {
-      low = std::min(low, v);
-      high = std::max(high, v);
-    }
+  for (const double v : values_) {
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
   if (low > high) low = high = 0;
   if (style_ == ChartStyle::Bars) {
     low = std::min(low, 0.0);
@@ -275,9 +274,8 @@ void QtChart::ShowMark() {
     barSet_->deselectAllBars();
     if (onRow) barSet_->selectBar(markedRow_ - 1);
   }
-  const bool shown = onRow && !std::isnan(values_[markedRow_ - 1]);
-  if (shown) marker_->replace({QPointF(markedRow_ - 1, values_[markedRow_ - 1])});
-  marker_->setVisible(shown);
+  if (onRow) marker_->replace({QPointF(markedRow_ - 1, values_[markedRow_ - 1])});
+  marker_->setVisible(onRow);
 }
 
 void QtChart::SetRowDescriber(std::function<QString(int)> describe) {

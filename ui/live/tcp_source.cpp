@@ -46,9 +46,7 @@ qint64 TcpSource::BytesAvailable() const {
 }
 
 QString TcpSource::Describe() const {
-  // An IPv6 address in brackets, so its colons stay apart from the port's.
-  const QString host = server_.host.contains(u':') ? u'[' + server_.host + u']' : server_.host;
-  return host + u':' + QString::number(server_.port);
+  return QString::fromStdString(ServerName(server_.host.toStdString(), server_.port));
 }
 
 }  // namespace orvinel
