@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ class WindowTest : public ::testing::Test {
   ~WindowTest() override { QLocale::setDefault(QLocale::c()); }
 
   void SetUp() override {
+    // Each test starts as the program does the first time: nothing remembered.
+    QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
     window = std::make_unique<MainWindow>(*store);
     window->show();
     QApplication::processEvents();

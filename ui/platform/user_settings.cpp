@@ -1,6 +1,7 @@
 #include "user_settings.h"
 
 #include <QSettings>
+#include <QWidget>
 
 namespace orvinel {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 const QString kOpenFolder = QStringLiteral("OpenFolder");
 const QString kServerHost = QStringLiteral("KissServer/Host");
 const QString kServerPort = QStringLiteral("KissServer/Port");
+const QString kWindowGeometry = QStringLiteral("MainWindow/Geometry");
 
 QSettings Stored() {
   return QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel"));
@@ -38,6 +40,14 @@ void RememberServer(const ServerAddress& server) {
   QSettings settings = Stored();
   settings.setValue(kServerHost, server.host);
   settings.setValue(kServerPort, server.port);
+}
+
+void RememberWindowGeometry(const QWidget& window) {
+  Stored().setValue(kWindowGeometry, window.saveGeometry());
+}
+
+bool RestoreWindowGeometry(QWidget& window) {
+  return window.restoreGeometry(Stored().value(kWindowGeometry).toByteArray());
 }
 
 }  // namespace orvinel

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace orvinel {
 
 // What the program remembers from one start to the next, kept by QSettings
@@ -19,5 +21,11 @@ struct ServerAddress {
 };
 ServerAddress RememberedServer();
 void RememberServer(const ServerAddress& server);
+
+// The main window's size, place and whether it was maximised. Restoring is
+// false when nothing was remembered; a place off today's screens is moved
+// onto one.
+void RememberWindowGeometry(const QWidget& window);
+bool RestoreWindowGeometry(QWidget& window);
 
 }  // namespace orvinel

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -18,30 +19,41 @@
 #include "settings_file.h"
 #include "text_fit.h"
 #include "text_helpers.h"
+#include "user_settings.h"
 #include "widget_look.h"
 
 namespace orvinel {
 namespace {
 
-constexpr int kClientWidthTwips = 10545;
-constexpr int kClientHeightTwips = 8505;
 constexpr int kLoadedChannel = 5;  // Battery Curr
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(place);
-  label->setAlignment(alignment);
-  FitCaption(label);
-  return label;
-}
+// Places in twips from the client area's top left at the window's default
+// size: the frame log and the chart take what the window grows by.
+constexpr int kLeftEdge = 120;
+constexpr int kRightEdge = 10455;
+constexpr int kClientWidth = 10545;
+constexpr int kLogTop = 120;
+constexpr int kLogBottom = 1935;
+constexpr int kPanelTop = 2160;
+constexpr int kPanelBottom = 3255;
+constexpr int kChartFrameBottom = 7935;
+constexpr int kBottomRowTop = 8040;
+constexpr int kBottomRowBottom = 8415;  // the record browser's lower edge
+constexpr int kClientHeight = 8505;
+constexpr int kButtonWidth = 495;
+constexpr int kButtonHeight = 315;
+constexpr int kStatusLeft = 720;
+constexpr int kLineBoxHeight = 285;
+constexpr int kCounterLeft = 8280;
+constexpr int kCounterWidth = 735;
+constexpr int kBrowserLeft = 9240;
+constexpr int kBrowserWidth = 1215;
+const QString kLongestCounter = QStringLiteral("#1000 / 1000");
 
-QLineEdit* MakeLineBox(QWidget* parent, const char* name, const QRect& place,
-                       Qt::Alignment alignment, const QColor& textColor) {
+QLineEdit* MakeLineBox(QWidget* parent, const char* name, Qt::Alignment alignment,
+                       const QColor& textColor) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(place);
   box->setReadOnly(true);
   box->setFrame(false);
   box->setAlignment(alignment | Qt::AlignVCenter);
@@ -62,13 +74,11 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvinel (Tessvar)"));
   setWindowIcon(AppIcon());
-  MakeFixedWindow(this);
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   const Twips twips(screen ? screen->logicalDotsPerInch() : 96.0);
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
-  client->setFixedSize(twips(kClientWidthTwips), twips(kClientHeightTwips));
   client->setAutoFillBackground(true);
   // The layout's sizes were made for the classic 8.25 pt dialog font.
   client->setFont(NamedFontOr(QStringLiteral("MS Sans Serif"), 8.25, QFont::Normal));
@@ -77,7 +87,6 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
 
   BuildMenus();
   BuildControls(twips);
-  FitTexts(twips);
   BuildKeys();
   setAcceptDrops(true);
   batch_ = std::make_unique<BatchLoader>(store_, *this, *services_.dialog, *services_.messages);
@@ -113,8 +122,10 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
       ReadSettingsFile(SettingsFilePath(services_.programFolder, services_.userConfigFolder)));
   snapshotSurface_ = new SnapshotSurface(client);
 
-  setFixedSize(sizeHint());
-  CentreOnScreen(this);
+  // The default size is the least the controls need; the user's own size and
+  // place come back from the last run.
+  resize(minimumSizeHint());
+  if (!RestoreWindowGeometry(*this)) CentreOnScreen(this);
 }
 
 void MainWindow::BuildMenus() {
@@ -151,82 +162,62 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::BuildControls(const Twips& twips) {
   QWidget* client = centralWidget();
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(twips(kLeftEdge), twips(kLogTop), twips.Span(kRightEdge, kClientWidth),
+                             twips.Span(kBottomRowBottom, kClientHeight));
+  column->setSpacing(0);
 
   frameLog_ = new FrameLogView(log_, client);
   frameLog_->setObjectName(QStringLiteral("Text5"));
-  frameLog_->setGeometry(twips.Rect(120, 120, 10335, 1815));
   frameLog_->setFont(
       NamedFontOr(QStringLiteral("Consolas"), 8.25, QFont::Normal, QFontDatabase::FixedFont));
+  frameLog_->setMinimumHeight(twips.Span(kLogTop, kLogBottom));
+  column->addWidget(frameLog_, 1);
+  column->addSpacing(twips.Span(kLogBottom, kPanelTop));
 
+  // The panel spans the client area's width; its grid starts at the left edge.
   panel_ = new ChannelPanel(twips, client);
-  panel_->setGeometry(0, twips(ChannelPanel::kTopTwips), client->width(), twips(735));
   connect(panel_, &ChannelPanel::ChannelChosen, this, &MainWindow::SelectChannel);
+  column->addWidget(panel_);
 
-  obcTimeCaption_ =
-      MakeLabel(client, "Label6", QStringLiteral("OBC Time"), twips.Rect(3840, 3000, 735, 255));
-  obcTimeLabel_ = MakeLabel(client, "Label5", QString(), twips.Rect(4800, 3000, 1815, 255),
-                            Qt::AlignRight | Qt::AlignVCenter);
-  rxTimeCaption_ =
-      MakeLabel(client, "Label4", QStringLiteral("RX Time"), twips.Rect(7320, 3000, 735, 255));
-  rxTimeLabel_ = MakeLabel(client, "Label3", QString(), twips.Rect(8280, 3000, 1935, 255),
-                           Qt::AlignRight | Qt::AlignVCenter);
-
-  chartFrame_ = new QGroupBox(client);
-  chartFrame_->setObjectName(QStringLiteral("Frame1"));
-  chartFrame_->setGeometry(twips.Rect(120, 3240, 10335, 4695));
-  chartFrame_->setFont(NamedFontOr(QStringLiteral("MS Sans Serif"), 9.75, QFont::Bold));
-
-  chart_ = new QtChart(twips.Dpi(), chartFrame_);
-  chart_->setFont(client->font());
-  // A line under the chart sums the channel up; the chart leaves it room.
-  chart_->setGeometry(twips.Rect(120, 240, 9975, 4080));
+  chartFrame_ = new ChartFrame(twips, client);
+  chartFrame_->setMinimumHeight(twips.Span(kPanelBottom, kChartFrameBottom));
+  chart_ = chartFrame_->Chart();
   chart_->SetRowDescriber([this](int row) { return DescribeRecord(row); });
-  statistics_ =
-      MakeLabel(chartFrame_, "ChartStatistics", QString(), twips.Rect(120, 4320, 9600, 255));
-  statistics_->setFont(client->font());
-  // Not a caption: it wraps within the chart instead of growing to its text.
-  startHint_ = new QLabel(QStringLiteral("Open a capture with File > Open KISS File (Ctrl+O), drop "
-                                         "capture files here, or receive a pass with File > "
-                                         "Connect to KISS Server…"),
-                          chartFrame_);
-  startHint_->setObjectName(QStringLiteral("ChartHint"));
-  startHint_->setFont(client->font());
-  startHint_->setAlignment(Qt::AlignCenter);
-  startHint_->setWordWrap(true);
-  startHint_->setAttribute(Qt::WA_TransparentForMouseEvents);  // the chart keeps its hover
-
-  // Created after the chart so it stays on top where they overlap.
-  barsCheck_ = new QCheckBox(QStringLiteral("B"), chartFrame_);
-  barsCheck_->setObjectName(QStringLiteral("Check1"));
-  barsCheck_->setFont(client->font());
-  barsCheck_->setGeometry(twips.Rect(9840, 4320, 375, 255));
-  barsCheck_->setChecked(true);
-  barsCheck_->setToolTip(QStringLiteral("Bars (clear for a line)"));
-  barsCheck_->setAutoFillBackground(true);
-  barsCheck_->setStyleSheet(
-      QStringLiteral("QCheckBox { spacing: 1px; }"));  // "B" fits its 375 twips
-  barsCheck_->raise();
-  connect(barsCheck_, &QCheckBox::clicked, this, &MainWindow::ToggleBars);
+  connect(chartFrame_->BarsCheck(), &QCheckBox::clicked, this, &MainWindow::ToggleBars);
+  column->addWidget(chartFrame_, 3);
+  column->addSpacing(twips.Span(kChartFrameBottom, kBottomRowTop));
 
   snapshotButton_ = new QPushButton(QStringLiteral("S"), client);
   snapshotButton_->setObjectName(QStringLiteral("Command1"));
-  snapshotButton_->setGeometry(twips.Rect(120, 8040, 495, 315));
+  snapshotButton_->setFixedSize(twips(kButtonWidth), twips(kButtonHeight));
   snapshotButton_->setToolTip(QStringLiteral("Save a picture of the window"));
-
-  status_ =
-      MakeLineBox(client, "Text4", twips.Rect(720, 8040, 7335, 285), Qt::AlignLeft, kStatusGrey);
-  counter_ = MakeLineBox(client, "Text2", twips.Rect(8280, 8040, 735, 285), Qt::AlignRight,
-                         palette().color(QPalette::WindowText));
-
+  status_ = MakeLineBox(client, "Text4", Qt::AlignLeft, kStatusGrey);
+  status_->setFixedHeight(twips(kLineBoxHeight));
+  counter_ = MakeLineBox(client, "Text2", Qt::AlignRight, palette().color(QPalette::WindowText));
+  counter_->setFixedSize(std::max(twips(kCounterWidth), LineBoxWidthFor(counter_, kLongestCounter)),
+                         twips(kLineBoxHeight));
   browser_ = new QScrollBar(Qt::Horizontal, client);
   browser_->setObjectName(QStringLiteral("HScroll1"));
-  browser_->setGeometry(twips.Rect(9240, 8040, 1215, 375));
+  browser_->setFixedSize(twips(kBrowserWidth), twips.Span(kBottomRowTop, kBottomRowBottom));
   browser_->setRange(1, 32767);
   browser_->setValue(1);
   browser_->setSingleStep(1);
   browser_->setPageStep(1);
   browser_->setTracking(false);  // a dragged thumb counts once it is released
   connect(browser_, &QScrollBar::valueChanged, this, &MainWindow::ShowBrowsedRecord);
+
+  // The status line takes the row's width; the counter grew leftwards into it.
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(0);
+  bottom->addWidget(snapshotButton_, 0, Qt::AlignTop);
+  bottom->addSpacing(twips.Span(kLeftEdge + kButtonWidth, kStatusLeft));
+  bottom->addWidget(status_, 1, Qt::AlignTop);
+  bottom->addSpacing(twips(kLeftEdge));
+  bottom->addWidget(counter_, 0, Qt::AlignTop);
+  bottom->addSpacing(twips.Span(kCounterLeft + kCounterWidth, kBrowserLeft));
+  bottom->addWidget(browser_, 0, Qt::AlignTop);
+  column->addLayout(bottom);
 }
 
 MainWindow::~MainWindow() {
@@ -234,7 +225,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::HideStartHint() {
-  startHint_->hide();
+  chartFrame_->StartHint()->hide();
 }
 
 void MainWindow::ApplySettings(const Settings& settings) {
@@ -243,16 +234,8 @@ void MainWindow::ApplySettings(const Settings& settings) {
   if (settings.showSnapshotButton) snapshotButton_->setVisible(*settings.showSnapshotButton);
 }
 
-void MainWindow::showEvent(QShowEvent* event) {
-  // The border is fixed, so the surface is fitted once, when first shown.
-  QMainWindow::showEvent(event);
-  snapshotSurface_->FitTo(centralWidget()->size());
-  // The chart may have grown with the window; the hint stays in its middle.
-  const int margin = chart_->width() / 8;
-  startHint_->setGeometry(chart_->geometry().adjusted(margin, 0, -margin, 0));
-}
-
 void MainWindow::ExitProgram() {
+  RememberWindowGeometry(*this);
   batch_->Stop();
   live_->Stop();
   if (about_) about_->close();
@@ -269,6 +252,7 @@ void MainWindow::ShowAbout() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The program ends once its last window is closed; a batch must not go on
   // writing into a closed window, nor a connection on into a closed file.
+  RememberWindowGeometry(*this);
   batch_->Stop();
   live_->Stop();
   QMainWindow::closeEvent(event);
@@ -301,9 +285,9 @@ void MainWindow::ToggleBars() {
 }
 
 void MainWindow::DrawChannel(int channel) {
-  chart_->Show(ChartOf(store_, channel, barsCheck_->isChecked()));
+  chart_->Show(ChartOf(store_, channel, chartFrame_->BarsCheck()->isChecked()));
   chart_->MarkRow(RecordOnDisplay() ? browser_->value() : 0);
-  statistics_->setText(StatisticsText(channel));
+  chartFrame_->Statistics()->setText(StatisticsText(channel));
 }
 
 QString MainWindow::StatisticsText(int channel) const {
@@ -350,8 +334,7 @@ void MainWindow::ShowRecord(int n) {
   if (n > store_.TlmCount) {
     // A slot beyond the count holds a record of an earlier batch: never shown.
     for (int i = 0; i < kChannelCount; ++i) panel_->SetValueText(i, QString());
-    rxTimeLabel_->clear();
-    obcTimeLabel_->clear();
+    panel_->SetTimes(QString(), QString());
     return;
   }
   const TlmRecord& record = store_.Slot(n);
@@ -359,11 +342,8 @@ void MainWindow::ShowRecord(int n) {
   for (int i = 1; i < kChannelCount; ++i)
     panel_->SetValueText(i, Latin1(NumberText(record.Value(i), separator)));
   panel_->SetValueText(0, Latin1(record.SatId));
-  rxTimeLabel_->setText(Latin1(record.RxTime));
   const auto date = UnixToDate(record.Value(1));
-  obcTimeLabel_->setText(date ? DateTimeText(*date) : QString());
-  // Texts the window was not sized for (another locale, odd bytes) still show whole.
-  FitTimeLabels();
+  panel_->SetTimes(date ? DateTimeText(*date) : QString(), Latin1(record.RxTime));
 }
 
 void MainWindow::AppendFrameLog(std::string_view rxTime, std::string_view text) {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -15,6 +14,7 @@
 #include "about_window.h"
 #include "batch_loader.h"
 #include "channel_panel.h"
+#include "chart_frame.h"
 #include "command_views.h"
 #include "export_commands.h"
 #include "frame_decoder.h"
@@ -88,10 +88,10 @@ class MainWindow : public QMainWindow,
   const FrameLog& Log() const { return log_; }
   QScrollBar* Browser() const { return browser_; }
   const BatchFileList& FileList() const { return batch_->Files(); }
-  QLabel* RxTimeLabel() const { return rxTimeLabel_; }
-  QLabel* StatisticsLine() const { return statistics_; }
-  QLabel* StartHint() const { return startHint_; }
-  QCheckBox* BarsCheck() const { return barsCheck_; }
+  QLabel* RxTimeLabel() const { return panel_->RxTime(); }
+  QLabel* StatisticsLine() const { return chartFrame_->Statistics(); }
+  QLabel* StartHint() const { return chartFrame_->StartHint(); }
+  QCheckBox* BarsCheck() const { return chartFrame_->BarsCheck(); }
   QPushButton* SnapshotButton() const { return snapshotButton_; }
   // The folder pictures go to, as the system's bytes, ending in "/".
   const std::string& PictureFolder() const { return snapshot_->Folder(); }
@@ -111,7 +111,6 @@ class MainWindow : public QMainWindow,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,9 +121,6 @@ class MainWindow : public QMainWindow,
   // The record browser's keys and the channel keys (Alt+0 to Alt+8).
   void BuildKeys();
   QByteArrayList DroppedFiles(const QMimeData* mime) const;
-  void FitTexts(const Twips& twips);
-  // The reception time and the on-board date grow to their texts.
-  void FitTimeLabels();
   void ApplySettings(const Settings& settings);
   // Draws a channel with the record on display marked and its statistics below.
   void DrawChannel(int channel);
@@ -156,15 +152,8 @@ class MainWindow : public QMainWindow,
   std::size_t linesShown_ = 0;  // lines of the log the view knows of
   FrameLogView* frameLog_;
   ChannelPanel* panel_;
-  QLabel* rxTimeLabel_;
-  QLabel* rxTimeCaption_;
-  QLabel* obcTimeLabel_;
-  QLabel* obcTimeCaption_;
-  QGroupBox* chartFrame_;
+  ChartFrame* chartFrame_;
   QtChart* chart_;
-  QLabel* statistics_;
-  QLabel* startHint_;
-  QCheckBox* barsCheck_;
   QPushButton* snapshotButton_;
   QLineEdit* status_;
   QLineEdit* counter_;

@@ -25,7 +25,7 @@ bool MainWindow::RecordOnDisplay() const {
 
 PanelTexts MainWindow::DisplayedTexts() const {
   PanelTexts texts;
-  texts.rxTime = Bytes(rxTimeLabel_->text());
+  texts.rxTime = Bytes(panel_->RxTime()->text());
   for (int i = 0; i < kChannelCount; ++i) {
     texts.captions[i] = Bytes(panel_->ChannelButton(i)->text());
     texts.values[i] = Bytes(panel_->Value(i)->text());
@@ -35,7 +35,7 @@ PanelTexts MainWindow::DisplayedTexts() const {
 }
 
 QList<QWidget*> MainWindow::HiddenForPicture() const {
-  return {barsCheck_, snapshotButton_};
+  return {chartFrame_->BarsCheck(), snapshotButton_};
 }
 
 }  // namespace orvinel

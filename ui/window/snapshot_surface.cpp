@@ -1,5 +1,6 @@
 #include "snapshot_surface.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace orvinel {
@@ -10,6 +11,13 @@ SnapshotSurface::SnapshotSurface(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(2);
   hide();
+  FitTo(parent->size());
+  parent->installEventFilter(this);
+}
+
+bool SnapshotSurface::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) FitTo(parentWidget()->size());
+  return QFrame::eventFilter(watched, event);
 }
 
 void SnapshotSurface::FitTo(const QSize& clientSize) {

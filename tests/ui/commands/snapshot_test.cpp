@@ -99,6 +99,29 @@ TEST_F(SnapshotTest, WithoutTheConverterTheProgramWritesThePngItself) {
   EXPECT_TRUE(window->BarsCheck()->isVisible());
 }
 
+TEST_F(SnapshotTest, AWindowMadeLargerIsPicturedWhole) {
+  Start("");
+  launcher.found = false;
+  Load("pass12.kss");
+  window->resize(window->width() + 600, window->height() + 300);
+  QApplication::processEvents();
+  ClickS();
+  const QImage saved(Folder() + "/pass12.png");
+  ASSERT_FALSE(saved.isNull());
+  // The client area within the picture box's border, down to its bottom right.
+  EXPECT_EQ(saved.size(), window->ClientArea()->size() - QSize(4, 4));
+  EXPECT_EQ(saved.size(), window->Surface()->contentsRect().size());
+  QWidget* box = window->Panel()->Value(5);
+  EXPECT_EQ(saved.pixelColor(
+                box->mapTo(window->ClientArea(), QPoint(box->width() / 2, box->height() - 4))),
+            QColor(255, 255, 192));
+  // The far end of the record browser, now 600 pixels further right.
+  QWidget* browser = window->Browser();
+  const QPoint arrow = browser->mapTo(window->ClientArea(), browser->rect().center());
+  EXPECT_GT(arrow.x(), 1200);
+  EXPECT_EQ(saved.pixelColor(arrow), window->ClientArea()->grab().toImage().pixelColor(arrow));
+}
+
 TEST_F(SnapshotTest, OnlyTheLastExtensionChanges) {
   Start("");
   Load("pass.12.kss");

@@ -45,9 +45,6 @@ TEST_F(MainWindowTest, StartsWithCaptionsUnitsAndNothingSelected) {
   EXPECT_EQ(FrameCaption(), "");
   EXPECT_TRUE(Find<QCheckBox>("Check1")->isChecked());
   EXPECT_EQ(Find<QScrollBar>("HScroll1")->value(), 1);
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
 }
 
 TEST_F(MainWindowTest, PlacesTheGridByTwips) {
