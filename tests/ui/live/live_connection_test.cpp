@@ -1,134 +1,25 @@
-#include "live_connection.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QRegularExpression>
-#include <QSettings>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
-#include <functional>
 #include <random>
 
-#include "capture_file.h"
-#include "connect_dialog.h"
-#include "decoding.h"
-#include "fake_platform.h"
-#include "frames.h"
-#include "kiss_server.h"
-#include "main_window.h"
-#include "qt_print.h"
-#include "recording_listener.h"
-#include "small_filesystem.h"
-#include "temp_dir.h"
+#include "live_window_fixture.h"
 
 namespace orvinel {
 namespace {
 
+using testing::Beacon;
 using testing::BeaconText;
 using testing::BinaryTimestampFrame;
 using testing::Kiss;
 using testing::KissServer;
+using testing::LiveWindowTest;
 using testing::SatelliteFrameOfLength;
 using testing::ServerStream;
-
-std::string Beacon(int i) {
-  return Kiss(SatelliteFrameOfLength(BeaconText(i), 95));
-}
-
-std::string RecordText(const TlmRecord& record) {
-  std::string line = record.RxTime + "|" + record.SatId;
-  for (const double v : record.Values) line += "|" + std::to_string(v);
-  return line;
-}
-
-struct Table {
-  std::vector<std::string> records;
-  std::vector<std::string> log;
-};
-
-class LiveWindowTest : public ::testing::Test {
- protected:
-  LiveWindowTest() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
-    window = std::make_unique<MainWindow>(
-        *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents()});
-    window->Live()->SetRetryInterval(200);
-    window->show();
-  }
-  ~LiveWindowTest() override {
-    window.reset();
-    QLocale::setDefault(QLocale::c());
-  }
-
-  QString Documents() const { return QString::fromStdString(dir.Path("Documents")); }
-  QString Capture() const { return QString::fromStdString(dir.Path("pass.kss")); }
-  QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
-  QString Status() const { return window->StatusLine()->text(); }
-  QString Counter() const { return window->findChild<QLineEdit*>("Text2")->text(); }
-
-  // Opens the connect dialog from the File menu; `user` works it while it is up.
-  void ConnectWith(const std::function<void(ConnectDialog&)>& user) {
-    QTimer::singleShot(0, window.get(), [user] {
-      auto* shown = qobject_cast<ConnectDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(shown, nullptr);
-      user(*shown);
-      if (shown->isVisible()) shown->reject();
-    });
-    Action("MnuConnect")->trigger();
-  }
-
-  static void Retype(QWidget* box, const QString& text) {
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-  }
-
-  // Types the server and the capture file into the dialog and connects.
-  void ConnectTo(int port, const QString& capture) {
-    ConnectWith([&](ConnectDialog& shown) {
-      Retype(shown.HostBox(), QStringLiteral("127.0.0.1"));
-      Retype(shown.PortBox(), QString::number(port));
-      Retype(shown.FileBox(), capture);
-      QTest::mouseClick(shown.ConnectButton(), Qt::LeftButton);
-    });
-  }
-  void ConnectTo(const KissServer& server) { ConnectTo(server.Port(), Capture()); }
-
-  static bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000) {
-    return QTest::qWaitFor(done, milliseconds);
-  }
-
-  Table Shown() const {
-    Table table;
-    for (int i = 1; i <= store->TlmCount; ++i) table.records.push_back(RecordText(store->Slot(i)));
-    for (std::size_t k = 0; k < window->Log().LineCount(); ++k)
-      table.log.push_back(window->Log().Line(k) + "\r\n");
-    return table;
-  }
-
-  // What Open KISS File makes of the recording.
-  Table ReadBack(const QString& capture) const {
-    testing::Decoding other;
-    EXPECT_TRUE(ReadCaptureFile(capture.toStdString(), CaptureKind::Kiss, other.decoder,
-                                other.listener, InputAccess::RegularFiles)
-                    .ok());
-    Table table;
-    for (int i = 1; i <= other.store.TlmCount; ++i)
-      table.records.push_back(RecordText(other.store.Slot(i)));
-    table.log = other.listener.log;
-    return table;
-  }
-
-  testing::TempDir dir;
-  std::unique_ptr<Store> store = std::make_unique<Store>();
-  testing::ScriptedDialog dialog;
-  testing::RecordingMessages messages;
-  std::unique_ptr<MainWindow> window;
-};
+using testing::Table;
 
 TEST_F(LiveWindowTest, TheDialogProposesTheServerAndANewCaptureAndRemembersTheServer) {
   const QDateTime before = QDateTime::currentDateTimeUtc();
@@ -234,70 +125,6 @@ TEST_F(LiveWindowTest, FramesWithoutTimestampsGetTheirTimeOfArrival) {
   }
   window->Disconnect();
   EXPECT_EQ(ReadBack(Capture()).records, Shown().records);
-}
-
-TEST_F(LiveWindowTest, AServerThatClosesMidFrameIsRetriedAndTheRecordsStay) {
-  KissServer server;
-  ConnectTo(server);
-  const std::string third = Beacon(3);
-  server.Send(ServerStream(1, 2) + third.substr(0, 40));
-  server.CloseClient();
-  const QString lost = "Connection to 127.0.0.1:" + QString::number(server.Port()) +
-                       " lost: the server closed the connection; retrying in 0.2 s";
-  ASSERT_TRUE(WaitFor([&] { return Status() == lost; })) << Status();
-  EXPECT_EQ(store->TlmCount, 2);
-
-  // The next connection starts clean: the rest of the broken frame is no frame.
-  server.Send(third.substr(40) + ServerStream(4, 1));
-  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 3; }));
-  EXPECT_EQ(server.Clients(), 2);
-  EXPECT_EQ(store->Slot(3).SatId, "TY-4");
-  EXPECT_EQ(store->Slot(3).Value(2), 1004);
-  window->Disconnect();
-  const Table read = ReadBack(Capture());
-  EXPECT_EQ(read.records, Shown().records);
-  EXPECT_EQ(read.log, Shown().log);
-}
-
-TEST_F(LiveWindowTest, AServerThatIsGoneStaysALostConnectionWhileRetried) {
-  auto server = std::make_unique<KissServer>();
-  const QString port = QString::number(server->Port());
-  ConnectTo(*server);
-  server->Send(ServerStream(1, 2));
-  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
-  int attempts = 0;
-  QObject::connect(window->Live(), &LiveConnection::StatusChanged, [&](const QString& text) {
-    if (text.startsWith("Connecting to")) ++attempts;
-  });
-  server.reset();
-  // A failed retry still reads as the lost connection, not as one never made.
-  const QString refused =
-      "Connection to 127.0.0.1:" + port + " lost: Connection refused; retrying in 0.2 s";
-  ASSERT_TRUE(WaitFor([&] { return attempts >= 1 && Status() == refused; })) << Status();
-  EXPECT_EQ(store->TlmCount, 2);
-  window->Disconnect();
-}
-
-TEST_F(LiveWindowTest, NoServerIsToldAndTriedAgainUntilDisconnected) {
-  const int port = testing::UnusedPort();
-  ConnectTo(port, Capture());
-  const QString refused = "Cannot connect to 127.0.0.1:" + QString::number(port) +
-                          ": Connection refused; retrying in 0.2 s";
-  ASSERT_TRUE(WaitFor([&] { return Status() == refused; })) << Status();
-  int attempts = 0;
-  QObject::connect(window->Live(), &LiveConnection::StatusChanged, [&](const QString& text) {
-    if (text.startsWith("Connecting to")) ++attempts;
-  });
-  ASSERT_TRUE(WaitFor([&] { return attempts >= 2; }));
-  EXPECT_TRUE(Action("MnuDisconnect")->isEnabled());
-  EXPECT_FALSE(Action("MnuConnect")->isEnabled());
-  Action("MnuDisconnect")->trigger();
-  EXPECT_FALSE(Action("MnuDisconnect")->isEnabled());
-  EXPECT_TRUE(Action("MnuConnect")->isEnabled());
-  const int after = attempts;
-  QTest::qWait(500);
-  EXPECT_EQ(attempts, after);
-  EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
@@ -417,46 +244,6 @@ TEST_F(LiveWindowTest, BadBytesFromTheServerAreSkippedAndCounted) {
               30000));
   EXPECT_GE(window->Live()->OversizeFrames(), 1);
   EXPECT_TRUE(window->Live()->Active());
-}
-
-TEST_F(LiveWindowTest, ACaptureThatCannotBeMadeIsToldAndNothingConnects) {
-  KissServer server;
-  const QString blocked = QString::fromStdString(dir.Write("plain", "x")) + "/pass.kss";
-  ConnectTo(server.Port(), blocked);
-  ASSERT_EQ(messages.shown.size(), 1);
-  EXPECT_EQ(messages.shown[0].text, "Cannot record to " + blocked + ": Not a directory");
-  EXPECT_FALSE(window->Live()->Active());
-  EXPECT_TRUE(Action("MnuConnect")->isEnabled());
-  QTest::qWait(100);
-  EXPECT_EQ(server.Clients(), 0);
-}
-
-TEST_F(LiveWindowTest, AFullDiskIsToldOnceAndTheFramesStillShow) {
-  const testing::SmallFilesystem disk;
-  if (!disk.Available()) GTEST_SKIP() << disk.Why();
-  KissServer server;
-  const QString capture = QString::fromStdString(disk.Dir().Path("pass.kss"));
-  ConnectTo(server.Port(), capture);
-  server.Send(ServerStream(1, 2));
-  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 2; }));
-  // The recording is written on a thread of its own: the disk fills after it.
-  ASSERT_TRUE(WaitFor([&] { return ReadBack(capture).records.size() == 2; }));
-  disk.Fill();
-  for (int k = 0; k < 3; ++k) server.Send(ServerStream(3 + 40 * k, 40));
-  ASSERT_TRUE(WaitFor([&] { return store->TlmCount == 122; }));
-  ASSERT_TRUE(WaitFor([&] { return !messages.shown.isEmpty(); }));
-  QTest::qWait(200);
-  ASSERT_EQ(messages.shown.size(), 1);
-  EXPECT_EQ(messages.shown[0].text.section('\n', 0, 0),
-            "Received frames could not be recorded to " + capture + ": No space left on device");
-  EXPECT_TRUE(window->Live()->Active());
-  window->Disconnect();
-  // What the file holds is whole frames: it reads back to the first records.
-  const Table read = ReadBack(capture);
-  ASSERT_GE(read.records.size(), 2u);
-  const Table shown = Shown();
-  for (std::size_t k = 0; k < read.records.size(); ++k)
-    EXPECT_EQ(read.records[k], shown.records[k]);
 }
 
 }  // namespace
