@@ -5,6 +5,7 @@
 
 #include "program_info.h"
 #include "program_version.h"
+#include "time_bound.h"
 
 namespace orvinel::cli {
 namespace {
@@ -19,7 +20,8 @@ CommandLine UsageError(std::string error) {
 // Options that take a value, by their long name; a short name maps onto one.
 bool TakesValue(const std::string& name) {
   return name == "output" || name == "format" || name == "decimal" || name == "connect" ||
-         name == "record" || name == "duration";
+         name == "record" || name == "duration" || name == "archive" || name == "station" ||
+         name == "from-archive" || name == "satellite" || name == "since" || name == "until";
 }
 
 // Positive seconds, written with "." whatever the locale.
@@ -31,10 +33,24 @@ std::optional<double> ParseSeconds(const std::string& text) {
   return seconds;
 }
 
-// The options that apply to files or to a connection only, checked once all are read.
-CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven, bool kindGiven) {
+// The options that apply to files, a connection or the archive only,
+// checked once all are read.
+CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven, bool kindGiven,
+                    bool selectionGiven) {
   const Options& options = line.options;
   if (line.action != CommandLine::Action::Convert) return line;
+  if (!options.station.empty() && options.archive.empty())
+    return UsageError("--station needs --archive");
+  if (options.fromArchive) {
+    if (!options.files.empty() || options.live)
+      return UsageError("--from-archive reads no input files and no server");
+    if (!options.archive.empty()) return UsageError("--from-archive and --archive are two runs");
+    if (recordGiven || durationGiven || options.sort || kindGiven)
+      return UsageError("--record, --duration, --sort, --kiss and --hexdump apply to inputs");
+    line.action = CommandLine::Action::FromArchive;
+    return line;
+  }
+  if (selectionGiven) return UsageError("--satellite, --since and --until need --from-archive");
   if (!options.live) {
     if (recordGiven || durationGiven) return UsageError("--record and --duration need --connect");
     if (options.files.empty()) return UsageError("no input file");
@@ -86,6 +102,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   // first of them take its kind, so one given anywhere applies to all.
   CaptureKind kind = CaptureKind::Unknown;
   std::optional<CaptureKind> firstKind;
+  ArchiveReading selection;
+  bool selectionGiven = false;
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];
     if (onlyFiles || argument == "-" || argument.empty() || argument[0] != '-') {
@@ -147,6 +165,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (name == "duration") {
       duration = ParseSeconds(*value);
       if (!duration) return UsageError("invalid duration '" + *value + "' (seconds)");
+    } else if (name == "archive") {
+      if (value->empty()) return UsageError("--archive needs a file or a postgresql:// URI");
+      options.archive = *value;
+    } else if (name == "station") {
+      if (value->empty()) return UsageError("--station needs a name");
+      options.station = *value;
+    } else if (name == "from-archive") {
+      if (value->empty()) return UsageError("--from-archive needs a file or a postgresql:// URI");
+      options.fromArchive = ArchiveReading{};
+      options.fromArchive->archive = *value;
+    } else if (name == "satellite") {
+      selection.satellite = *value;
+      selectionGiven = true;
+    } else if (name == "since" || name == "until") {
+      if (!ParseTimeBound(*value, 0))
+        return UsageError("invalid time '" + *value +
+                          "' (an ISO 8601 date or date-time in UTC, or a span such as 24h or 30d)");
+      (name == "since" ? selection.since : selection.until) = *value;
+      selectionGiven = true;
     } else if (name == "in-place") {
       options.inPlace = true;
     } else if (name == "extended") {
@@ -173,12 +210,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (firstKind)
     for (InputFile& file : options.files)
       if (file.kind == CaptureKind::Unknown) file.kind = *firstKind;
-  return Checked(std::move(line), !record.empty(), duration.has_value(), firstKind.has_value());
+  if (options.fromArchive) {
+    selection.archive = options.fromArchive->archive;
+    options.fromArchive = selection;
+  }
+  return Checked(std::move(line), !record.empty(), duration.has_value(), firstKind.has_value(),
+                 selectionGiven);
 }
 
 std::string HelpText() {
   return R"(Usage: orvinel-export [OPTION]... FILE...
   or:  orvinel-export --connect=HOST:PORT --record=CAPTURE [OPTION]...
+  or:  orvinel-export --from-archive=ARCHIVE [--satellite=ID] [--since=TIME]
+                      [--until=TIME] [OPTION]...
 Convert TY-series telemetry captures (KISS captures and hex-dump logs) into a
 table of every telemetry record, written as the records are decoded.
 With FILE -, read standard input. With --connect, take the frames from a KISS
@@ -192,6 +236,9 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf).
       --format=FORMAT  csv (default): the table of the window's Write CSV File;
                        jsonl: one JSON object per record
       --extended       csv: add the satellite identifier and the input file
+                       (from the archive: the satellite, the first receiving
+                       station and the number of receptions; jsonl: the
+                       station and the receptions)
       --decimal=SEP    decimal separator of the csv, . or , (default: the
                        locale's, as in the window)
       --sort           read the files in the order of the window's open
@@ -211,6 +258,21 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf).
                        (read back by the program to the same records)
       --duration=SECONDS
                        end the connection after this time
+      --archive=ARCHIVE
+                       add every record to the archive, a SQLite file (made
+                       when missing) or a postgresql:// URI; a beacon already
+                       there gains a reception, not a record. Writes no table
+                       unless -o is given
+      --station=NAME   the receiving station the archive names (default:
+                       this computer's host name)
+      --from-archive=ARCHIVE
+                       write the archive's records in the order of their
+                       reception time instead of reading files
+      --satellite=ID   only the records of this satellite
+      --since=TIME     only records received at TIME or later: an ISO 8601
+                       date or date-time in UTC (2026-10-16, 2026-10-16T08:30)
+                       or a span back from now (90m, 24h, 30d, 2w)
+      --until=TIME     only records received before TIME
   -q, --quiet          no progress and no summary
   -h, --help           display this help and exit
       --version        output version information and exit
@@ -225,6 +287,9 @@ the server was never reached or a frame could not be recorded).
 
 Examples: convert a folder of captures into one table
   orvinel-export --sort -o passes.csv captures/*.kss
+Archive them, then write the last 30 days of TY-4
+  orvinel-export --archive=archive.sqlite captures/*.kss
+  orvinel-export --from-archive=archive.sqlite --satellite=TY-4 --since=30d
 Record a pass from gr-satellites' KISS server, one JSON line per record
   orvinel-export --connect=localhost:8001 --record=pass.kss --format=jsonl
 )";

@@ -25,8 +25,19 @@ struct InputFile {
   bool operator==(const InputFile& other) const { return path == other.path && kind == other.kind; }
 };
 
+// The archive's beacons to write out (--from-archive), instead of files.
+struct ArchiveReading {
+  std::string archive;
+  std::optional<std::string> satellite;
+  std::string since;  // as given; empty when not
+  std::string until;
+};
+
 struct Options {
   std::vector<InputFile> files;
+  std::string archive;  // --archive: where every record is added too
+  std::string station;  // the receiving station the archive names; empty: this host
+  std::optional<ArchiveReading> fromArchive;
   std::optional<LiveOptions> live;
   bool sort = false;
   std::string output;    // empty or "-": standard output
@@ -38,7 +49,7 @@ struct Options {
 };
 
 struct CommandLine {
-  enum class Action { Convert, Connect, Help, Version, UsageError };
+  enum class Action { Convert, Connect, FromArchive, Help, Version, UsageError };
   Action action = Action::Convert;
   Options options;
   std::string error;  // for a usage error

@@ -10,9 +10,13 @@ void ReportFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "orvinel-export: %s: %s\n", path.c_str(), reason.c_str());
 }
 
-Conversion::Conversion(const Options& options, RecordOutput& output, Progress& progress,
-                       const volatile std::sig_atomic_t& stopRequested)
-    : options_(options), output_(output), progress_(progress), stopRequested_(stopRequested) {}
+Conversion::Conversion(const Options& options, RecordOutput* output, ArchiveWriter* archive,
+                       Progress& progress, const volatile std::sig_atomic_t& stopRequested)
+    : options_(options),
+      output_(output),
+      archive_(archive),
+      progress_(progress),
+      stopRequested_(stopRequested) {}
 
 ConversionSummary Conversion::Run() {
   for (std::size_t k = 0; k < options_.files.size(); ++k) {
@@ -20,7 +24,7 @@ ConversionSummary Conversion::Run() {
     const std::string& path = input.path;
     const std::int64_t recordsBefore = summary_.records;
     const Failure failure = ReadFile(input, static_cast<int>(k));
-    if (summary_.outputFailed || stopRequested_) break;
+    if (Failed() || stopRequested_) break;
     if (!failure) {
       ++summary_.filesRead;
       if (summary_.records == recordsBefore) {
@@ -34,23 +38,28 @@ ConversionSummary Conversion::Run() {
     }
   }
   summary_.interrupted = stopRequested_ != 0;
+  // What was decoded before an interruption is archived too.
+  if (archive_ && archive_->Flush()) summary_.archiveFailed = true;
   progress_.Clear();
   return summary_;
 }
 
 TlmRecord* Conversion::NextRecord() {
-  return summary_.outputFailed ? nullptr : &record_;
+  return Failed() ? nullptr : &record_;
 }
 
-void Conversion::RecordComplete() {
-  if (output_.Write(record_, file_))
-    summary_.outputFailed = true;
-  else
-    ++summary_.records;
+void Conversion::RecordComplete(Frame frame) {
+  if (output_ && output_->Write(record_, file_)) summary_.outputFailed = true;
+  if (archive_ && archive_->Take(record_, frame)) summary_.archiveFailed = true;
+  if (!Failed()) ++summary_.records;
 }
 
 Failure Conversion::ReadFile(const InputFile& input, int index) {
   file_ = input.path;
+  if (archive_ && archive_->SetInput(input.path == "-" ? "standard input" : input.path)) {
+    summary_.archiveFailed = true;
+    return std::nullopt;
+  }
   std::uint64_t fileBytes = 0;
   const ReadOutcome outcome =
       ReadCaptureFile(input.path, input.kind, decoder_, noWindow_, InputAccess::AnyStream,
@@ -58,7 +67,7 @@ Failure Conversion::ReadFile(const InputFile& input, int index) {
                         fileBytes = bytes;
                         progress_.Update(index + 1, static_cast<int>(options_.files.size()),
                                          bytesBefore_ + bytes, summary_.records);
-                        return !stopRequested_ && !summary_.outputFailed;
+                        return !stopRequested_ && !Failed();
                       });
   bytesBefore_ += fileBytes;
   summary_.oversizeFrames += outcome.oversizeFrames;

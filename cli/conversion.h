@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive_writer.h"
 #include "command_line.h"
 #include "frame_decoder.h"
 #include "load_listener.h"
@@ -19,27 +20,32 @@ struct ConversionSummary {
   std::int64_t records = 0;
   std::int64_t oversizeFrames = 0;
   bool outputFailed = false;
+  bool archiveFailed = false;
   bool interrupted = false;
 };
 
 // Reads the files one after another through one decoder, as a batch of the
 // window does (the reception time carries from file to file), and writes
-// each telemetry record as soon as it is decoded: there is no record limit
-// and memory stays the same.
+// each telemetry record as soon as it is decoded to the table, the archive
+// or both: there is no record limit and memory stays the same.
 class Conversion : private RecordSink {
  public:
-  Conversion(const Options& options, RecordOutput& output, Progress& progress,
-             const volatile std::sig_atomic_t& stopRequested);
+  // `output` or `archive` may be missing, not both.
+  Conversion(const Options& options, RecordOutput* output, ArchiveWriter* archive,
+             Progress& progress, const volatile std::sig_atomic_t& stopRequested);
 
   ConversionSummary Run();
 
  private:
   TlmRecord* NextRecord() override;
-  void RecordComplete() override;
+  void RecordComplete(Frame frame) override;
   Failure ReadFile(const InputFile& input, int index);
 
+  bool Failed() const { return summary_.outputFailed || summary_.archiveFailed; }
+
   const Options& options_;
-  RecordOutput& output_;
+  RecordOutput* output_;
+  ArchiveWriter* archive_;
   Progress& progress_;
   const volatile std::sig_atomic_t& stopRequested_;
   SilentListener noWindow_;

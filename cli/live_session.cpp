@@ -144,7 +144,7 @@ TlmRecord* LiveSession::NextRecord() {
   return summary_.outputFailed ? nullptr : &record_;
 }
 
-void LiveSession::RecordComplete() {
+void LiveSession::RecordComplete(Frame) {
   if (output_.Write(record_, live_.record))
     summary_.outputFailed = true;
   else

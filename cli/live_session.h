@@ -51,7 +51,7 @@ class LiveSession : private RecordSink {
   using Clock = std::chrono::steady_clock;
 
   TlmRecord* NextRecord() override;
-  void RecordComplete() override;
+  void RecordComplete(Frame frame) override;
 
   // Reads until the source is lost (why) or the session ends (nothing).
   Failure Receive(int fd);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_commands.h"
 #include "command_line.h"
 #include "conversion.h"
 #include "file_order.h"
@@ -73,9 +74,19 @@ int Convert(Options options) {
       return 2;
     }
 
+  // With --archive alone no table is written.
+  const bool table = options.archive.empty() || !options.output.empty();
+  std::unique_ptr<Archive> archive;
+  std::unique_ptr<ArchiveWriter> writer;
+  if (!options.archive.empty()) {
+    archive = OpenToolArchive(options.archive, false);
+    if (!archive) return 1;
+    writer = std::make_unique<ArchiveWriter>(*archive, StationName(options));
+  }
+
   OnInterrupt();
   RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
-  if (const Failure failure = output.Begin()) {
+  if (const Failure failure = table ? output.Begin() : Failure()) {
     ReportFailure(output.Name(), *failure);
     if (output.InPlaceRefused())
       std::fputs(
@@ -85,27 +96,37 @@ int Convert(Options options) {
     return 1;
   }
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO));
-  Conversion conversion(options, output, progress, stopRequested);
+  Conversion conversion(options, table ? &output : nullptr, writer.get(), progress, stopRequested);
   const ConversionSummary summary = conversion.Run();
   const bool inPlace = output.InPlace();
+  if (writer && !summary.archiveFailed && !options.quiet)
+    ReportArchiveCounts(*archive, writer->Counts());
+  if (summary.archiveFailed) std::fprintf(stderr, "orvinel-export: %s\n", writer->Flush()->c_str());
   if (summary.interrupted) {
     output.Abandon();
-    std::fprintf(stderr, "orvinel-export: interrupted; %s\n",
-                 inPlace ? kMayBeDamaged : "no output was kept");
+    if (table)
+      std::fprintf(stderr, "orvinel-export: interrupted; %s\n",
+                   inPlace ? kMayBeDamaged : "no output was kept");
+    else
+      std::fputs("orvinel-export: interrupted\n", stderr);
     return 130;
   }
   // A failed write sticks: Finish gives it again.
-  if (const Failure failure = output.Finish()) {
+  if (const Failure failure = table ? output.Finish() : Failure()) {
     ReportFailure(output.Name(), *failure);
     if (inPlace) std::fprintf(stderr, "orvinel-export: %s\n", kMayBeDamaged);
     output.Abandon();
     return 1;
   }
+  if (summary.archiveFailed) {
+    output.Abandon();
+    return 1;
+  }
   if (!options.quiet)
     std::fprintf(
-        stderr, "orvinel-export: %s read, %s written, %s skipped, %s\n",
+        stderr, "orvinel-export: %s read, %s %s, %s skipped, %s\n",
         Plural(summary.filesRead, "file", "files").c_str(),
-        Plural(summary.records, "record", "records").c_str(),
+        Plural(summary.records, "record", "records").c_str(), table ? "written" : "read",
         Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str(),
         Plural(summary.filesFailed, "file failed", "files failed").c_str());
   return summary.filesFailed > 0 || summary.records == 0 ? 1 : 0;
@@ -168,6 +189,8 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::Connect:
       return Record(line.options);
+    case CommandLine::Action::FromArchive:
+      return WriteFromArchive(line.options, line.options.decimal.value_or(UserDecimalSeparator()));
     case CommandLine::Action::Convert:
       break;
   }

@@ -55,9 +55,10 @@ Failure RecordOutput::Begin() {
     for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(Channel(i).caption);
     buffer_ = TableHeader(captions);
     if (options_.extended) {
-      // The two further columns, ";" after each like every other column.
+      // The further columns, ";" after each like every other column.
       buffer_.resize(buffer_.size() - 2);
-      buffer_ += std::string(Channel(0).caption) + ";file;\r\n";
+      buffer_ += std::string(Channel(0).caption) +
+                 (options_.fromArchive ? ";station;receptions;\r\n" : ";file;\r\n");
     }
   }
   return {};
@@ -76,6 +77,27 @@ Failure RecordOutput::Write(const TlmRecord& record, std::string_view file) {
       buffer_ += ";\r\n";
     }
   }
+  return Buffered();
+}
+
+Failure RecordOutput::WriteArchived(const ArchivedBeacon& beacon, std::string_view archive) {
+  if (options_.format == OutputFormat::JsonLines) {
+    AppendJsonRecord(buffer_, beacon.record, archive);
+    if (options_.extended) AppendJsonReceptions(buffer_, beacon.station, beacon.receptions);
+  } else {
+    AppendTableRow(buffer_, beacon.record, decimal_);
+    if (options_.extended) {
+      buffer_.resize(buffer_.size() - 2);
+      AppendCsvField(buffer_, beacon.record.SatId);
+      buffer_ += ';';
+      AppendCsvField(buffer_, beacon.station);
+      buffer_ += ';' + std::to_string(beacon.receptions) + ";\r\n";
+    }
+  }
+  return Buffered();
+}
+
+Failure RecordOutput::Buffered() {
   return buffer_.size() < kBufferSize ? failure_ : Drain();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "archive.h"
 #include "command_line.h"
 #include "output_file.h"
 #include "store.h"
@@ -22,6 +23,8 @@ class RecordOutput {
   // Opens the output and writes the table's header.
   Failure Begin();
   Failure Write(const TlmRecord& record, std::string_view file);
+  // A beacon of the archive; the extended forms add its station and receptions.
+  Failure WriteArchived(const ArchivedBeacon& beacon, std::string_view archive);
   // Hands what is buffered to the file or pipe now.
   Failure Flush() { return Drain(); }
   // Writes what is buffered and completes the file.
@@ -37,6 +40,7 @@ class RecordOutput {
 
  private:
   Failure Drain();
+  Failure Buffered();
   Failure Fail(Failure failure);
 
   const Options& options_;

@@ -24,6 +24,7 @@ class Result {
 
   bool ok() const { return !failure_; }
   const T& value() const { return *value_; }
+  T& value() { return *value_; }
   const Failure& failure() const { return failure_; }
 
  private:

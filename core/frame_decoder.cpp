@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "text_helpers.h"
+#include "utc_time.h"
 
 namespace orvinel {
 namespace {
@@ -27,20 +27,6 @@ std::string_view FrameText(Frame frame, int first, int last) {
           static_cast<std::size_t>(last - first + 1)};
 }
 
-// Days since 1970-01-01 to a civil date (proleptic Gregorian calendar).
-void CivilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day) {
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-  day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-  month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-  year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-}
-
 // A number beyond the range of a double, read or scaled, leaves the field at 0.
 void StoreNumber(double& field, std::string_view text, double scale = 1.0) {
   const auto number = LeadingNumber(text);
@@ -49,19 +35,8 @@ void StoreNumber(double& field, std::string_view text, double scale = 1.0) {
 
 }  // namespace
 
-std::string UtcTextFromMilliseconds(std::uint64_t milliseconds) {
-  const std::int64_t seconds = static_cast<std::int64_t>(milliseconds / 1000);
-  const std::int64_t days = seconds / 86400;
-  const std::int64_t secondOfDay = seconds % 86400;
-  std::int64_t year = 0;
-  int month = 0;
-  int day = 0;
-  CivilFromDays(days, year, month, day);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(year),
-                month, day, static_cast<int>(secondOfDay / 3600),
-                static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
-  return text;
+std::string_view TelemetryText(Frame frame) {
+  return FrameText(frame, kTelemetryTextStart, frame.length - 1 - kTrailingBytes);
 }
 
 FrameDecoder::FrameDecoder(RecordSink& records, LoadListener& log) : records_(records), log_(log) {}
@@ -89,7 +64,7 @@ void FrameDecoder::TakeTimestampFrame(Frame frame) {
 bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
   const int length = frame.length;
   if (length < kMinTelemetryFrame || length > kMaxTelemetryFrame) return false;
-  const std::string_view text = FrameText(frame, kTelemetryTextStart, length - 1 - kTrailingBytes);
+  const std::string_view text = TelemetryText(frame);
   ++telemetryFrames_;
   log_.AppendFrameLog(rxTime_, text);
 
@@ -128,7 +103,7 @@ bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
       }
     StoreNumber(slot.Value(k), field, Channel(k).scale);
   }
-  records_.RecordComplete();
+  records_.RecordComplete(frame);
   return true;
 }
 

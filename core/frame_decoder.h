@@ -43,7 +43,8 @@ class FrameDecoder {
   std::int64_t telemetryFrames_ = 0;
 };
 
-// Milliseconds since 1970 as a reception time, "YYYY-MM-DD HH:MM:SS" in UTC.
-std::string UtcTextFromMilliseconds(std::uint64_t milliseconds);
+// The telemetry text of a satellite frame the decoder takes: the bytes
+// between the frame's header and its trailer.
+std::string_view TelemetryText(Frame frame);
 
 }  // namespace orvinel

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "utc_time.h"
+
 namespace orvinel {
 
 void AppendKissFrame(std::string& out, const std::uint8_t* frame, std::size_t size) {

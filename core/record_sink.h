@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame.h"
 #include "store.h"
 
 namespace orvinel {
@@ -13,8 +14,8 @@ class RecordSink {
   // The record for the next telemetry frame, or nullptr when the sink keeps
   // no more (the frame is then logged and counted, not decoded).
   virtual TlmRecord* NextRecord() = 0;
-  // The record handed out last is filled.
-  virtual void RecordComplete() {}
+  // The record handed out last is filled from this telemetry frame.
+  virtual void RecordComplete(Frame /*frame*/) {}
 };
 
 // The window's table of kTableSlots records: a record beyond it is counted

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "latin1.h"
 #include "text_helpers.h"
 
 namespace orvinel {
@@ -59,47 +60,6 @@ void AppendLatin1String(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// The length of the UTF-8 sequence at the start of text, 0 where it is none.
-std::size_t Utf8Sequence(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  unsigned int codePoint = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    codePoint = codePoint << 6 | (next & 0x3F);
-  }
-  const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-  return overlong || surrogate || codePoint > 0x10FFFF ? 0 : length;
-}
-
-bool IsUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
-      ++at;
-      continue;
-    }
-    const std::size_t length = Utf8Sequence(text.substr(at));
-    if (length == 0) return false;
-    at += length;
-  }
-  return true;
-}
-
 void AppendFileName(std::string& out, std::string_view name) {
   if (!IsUtf8(name)) {
     AppendLatin1String(out, name);
@@ -133,6 +93,15 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_vie
     out += "\":";
     out += NumberText(record.Value(k), '.');
   }
+  out += "}\n";
+}
+
+void AppendJsonReceptions(std::string& out, std::string_view station, std::int64_t receptions) {
+  out.resize(out.size() - 2);  // the record's "}\n"
+  out += ",\"station\":";
+  AppendFileName(out, station);
+  out += ",\"receptions\":";
+  out += std::to_string(receptions);
   out += "}\n";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ namespace orvinel {
 // the capture's bytes read as ISO 8859-1 and the file name as UTF-8 where it
 // is valid UTF-8.
 void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_view file);
+
+// Adds "station" (UTF-8 where valid, else ISO 8859-1) and "receptions" to the
+// record just appended.
+void AppendJsonReceptions(std::string& out, std::string_view station, std::int64_t receptions);
 
 }  // namespace orvinel

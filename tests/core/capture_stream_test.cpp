@@ -110,7 +110,7 @@ Decoded WholeFile(const std::string& path, bool hexDump) {
 class ListSink : public RecordSink {
  public:
   TlmRecord* NextRecord() override { return &record_; }
-  void RecordComplete() override { lines.push_back(Line(record_)); }
+  void RecordComplete(Frame) override { lines.push_back(Line(record_)); }
   std::vector<std::string> lines;
 
  private:

@@ -1,0 +1,30 @@
+#include "archive.h"
+
+#include <cstdlib>
+
+#include "sqlite_archive.h"
+
+namespace orvinel {
+
+namespace {
+
+bool IsServerLocation(const std::string& location) {
+  return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Archive>> OpenArchive(const std::string& location) {
+  if (IsServerLocation(location))
+    return Result<std::unique_ptr<Archive>>::Failed(location + ": no PostgreSQL yet");
+  return SqliteArchive::Open(location);
+}
+
+std::string DefaultArchivePath() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return std::string(data) + "/orvinel/archive.sqlite";
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.local/share/orvinel/archive.sqlite";
+}
+
+}  // namespace orvinel

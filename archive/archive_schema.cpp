@@ -1,0 +1,23 @@
+#include "archive_schema.h"
+
+#include "channel_schema.h"
+
+namespace orvinel {
+
+Failure RefuseNewer(int version) {
+  if (version <= kArchiveVersion) return std::nullopt;
+  return "it is an archive of a newer Orvinel (version " + std::to_string(version) +
+         "; this one reads up to version " + std::to_string(kArchiveVersion) +
+         "); it was left as it is";
+}
+
+std::string RecordsViewValues(const std::string& prefix) {
+  std::string columns;
+  for (int k = 1; k < kChannelCount; ++k) {
+    const std::string key(Channel(k).jsonKey);
+    columns += ", " + prefix + key + " AS " + key;
+  }
+  return columns;
+}
+
+}  // namespace orvinel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "failure.h"
+
+namespace orvinel {
+
+// The version of the archive's tables this program writes; an archive of a
+// later one is refused, an earlier one brought up to it.
+inline constexpr int kArchiveVersion = 1;
+
+// The refusal of an archive of a later version, or none.
+Failure RefuseNewer(int version);
+
+// ", <prefix>obc_time AS obc_time, …": the view's value columns, one per
+// value channel, named as the JSON keys are.
+std::string RecordsViewValues(const std::string& prefix);
+
+}  // namespace orvinel

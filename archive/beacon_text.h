@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace orvinel {
+
+// The telemetry text of an archived frame: what makes a beacon one beacon.
+std::string_view BeaconText(std::string_view frame);
+
+// A 64-bit hash of a telemetry text (FNV-1a), under which the archive finds
+// the beacons that may have it; the texts themselves decide.
+std::int64_t TextKey(std::string_view text);
+
+}  // namespace orvinel

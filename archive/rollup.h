@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "archive.h"
+
+namespace orvinel {
+
+// The widths of the summaries the archive keeps, in seconds, finest first.
+// Neighbours differ by at most ten times, so a summary query reads at most
+// about ten rows per bucket whatever the number of beacons.
+inline constexpr std::int64_t kRollupSeconds[] = {60, 600, 3600, 21600, 86400, 604800};
+inline constexpr int kRollupLevels = static_cast<int>(std::size(kRollupSeconds));
+
+using ChannelValues = std::array<double, kChannelCount - 1>;
+
+// The beacons of one satellite in one stretch of time: how many, their
+// first and last reception time, per value channel the least, the greatest
+// and the sum.
+struct Rollup {
+  std::int64_t count = 0;
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  ChannelValues minimum{};
+  ChannelValues maximum{};
+  ChannelValues sum{};
+
+  void Add(std::int64_t time, const ChannelValues& values);
+  void Merge(const Rollup& other);
+};
+
+// Where a time falls at a level: the start of its stretch, in milliseconds.
+std::int64_t RollupStart(std::int64_t time, int level);
+
+// The rollups a batch of new beacons adds to, by satellite, level and start.
+class RollupBatch {
+ public:
+  using Key = std::tuple<std::int64_t, int, std::int64_t>;
+
+  void Add(std::int64_t satellite, std::int64_t time, const ChannelValues& values);
+  const std::map<Key, Rollup>& Rows() const { return rows_; }
+  void Clear() { rows_.clear(); }
+
+ private:
+  std::map<Key, Rollup> rows_;
+};
+
+// The coarsest level whose stretches are no wider than a bucket of the
+// query; -1 when the buckets are finer than every level, so the beacons
+// themselves are read.
+int RollupLevelFor(const SummaryQuery& query);
+
+// Folds rollups (or single beacons) into the buckets of a query.
+class BucketFolder {
+ public:
+  explicit BucketFolder(const SummaryQuery& query);
+
+  // A stretch starting at `start` (a beacon: its time); stretches that begin
+  // before the query's range count in its first bucket.
+  void Take(std::int64_t start, const Rollup& rollup);
+  std::vector<SummaryBucket> Buckets() const;
+
+ private:
+  const SummaryQuery& query_;
+  std::vector<Rollup> buckets_;
+};
+
+}  // namespace orvinel

@@ -1,0 +1,324 @@
+#include "sqlite_archive.h"
+
+#include <sys/stat.h>
+
+#include "archive_schema.h"
+#include "beacon_text.h"
+#include "latin1.h"
+#include "utc_time.h"
+
+namespace orvinel {
+namespace {
+
+constexpr int kBusyMilliseconds = 30000;  // another writer's transaction is short
+
+std::string ValueColumns(const std::string& prefix = "") {
+  std::string columns;
+  for (int k = 1; k < kChannelCount; ++k) {
+    if (k > 1) columns += ", ";
+    columns += prefix + std::string(Channel(k).jsonKey);
+  }
+  return columns;
+}
+
+std::string Placeholders(int count) {
+  std::string marks;
+  for (int k = 0; k < count; ++k) marks += k == 0 ? "?" : ", ?";
+  return marks;
+}
+
+std::string InsertBeaconSql() {
+  return "INSERT INTO beacons (satellite, time, station, receptions, " + ValueColumns() +
+         ", text_key, frame) VALUES (?, ?, ?, 1, " + Placeholders(kChannelCount - 1) + ", ?, ?)";
+}
+
+std::string UpsertRollupSql() {
+  std::string columns = "satellite, level, start, count, first, last";
+  std::string updates =
+      "count = count + excluded.count, first = min(first, excluded.first), "
+      "last = max(last, excluded.last)";
+  for (int k = 1; k < kChannelCount; ++k) {
+    const std::string key(Channel(k).jsonKey);
+    columns += ", min_" + key + ", max_" + key + ", sum_" + key;
+    updates += ", min_" + key + " = min(min_" + key + ", excluded.min_" + key + "), max_" + key +
+               " = max(max_" + key + ", excluded.max_" + key + "), sum_" + key + " = sum_" + key +
+               " + excluded.sum_" + key;
+  }
+  return "INSERT INTO rollups (" + columns + ") VALUES (" +
+         Placeholders(6 + 3 * (kChannelCount - 1)) +
+         ") ON CONFLICT (satellite, level, start) DO UPDATE SET " + updates;
+}
+
+// A reception time goes in as milliseconds where it is one, else as its bytes.
+void BindTime(SQLite::Statement& statement, int index, const std::string& rxTime) {
+  if (const auto time = MillisecondsFromUtcText(rxTime))
+    statement.bind(index, static_cast<std::int64_t>(*time));
+  else
+    statement.bind(index, rxTime.data(), static_cast<int>(rxTime.size()));
+}
+
+std::string TimeText(const SQLite::Column& column) {
+  if (column.isInteger())
+    return UtcTextFromMilliseconds(static_cast<std::uint64_t>(column.getInt64()));
+  return std::string(static_cast<const char*>(column.getBlob()),
+                     static_cast<std::size_t>(column.getBytes()));
+}
+
+std::string Latin1Of(const std::string& utf8) {
+  return Utf8ToLatin1(utf8).value_or(utf8);
+}
+
+// Names of stations come from people: UTF-8, or else taken as ISO 8859-1.
+std::string Utf8Name(const std::string& name) {
+  return IsUtf8(name) ? name : Latin1ToUtf8(name);
+}
+
+template <typename Step>
+Failure Guarded(Step step) {
+  try {
+    return step();
+  } catch (const std::exception& error) {
+    return std::string(error.what());
+  }
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Archive>> SqliteArchive::Open(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    return Result<std::unique_ptr<Archive>>::Failed(path + ": not a regular file");
+  std::unique_ptr<Archive> archive;
+  const Failure failure = Guarded([&]() -> Failure {
+    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                 kBusyMilliseconds);
+    if (const Failure refused = PrepareSqliteSchema(*db)) return refused;
+    archive.reset(new SqliteArchive(path, std::move(db)));
+    return std::nullopt;
+  });
+  if (failure) return Result<std::unique_ptr<Archive>>::Failed(path + ": " + *failure);
+  return Result<std::unique_ptr<Archive>>(std::move(archive));
+}
+
+SqliteArchive::SqliteArchive(std::string path, std::unique_ptr<SQLite::Database> database)
+    : path_(std::move(path)),
+      db_(std::move(database)),
+      findBeacon_(*db_, "SELECT id, frame FROM beacons WHERE text_key = ?"),
+      insertBeacon_(*db_, InsertBeaconSql()),
+      insertReception_(*db_,
+                       "INSERT OR IGNORE INTO receptions (beacon, station, input, time) "
+                       "VALUES (?, ?, ?, ?)"),
+      countReception_(*db_, "UPDATE beacons SET receptions = receptions + 1 WHERE id = ?"),
+      upsertRollup_(*db_, UpsertRollupSql()) {
+  db_->exec("PRAGMA synchronous = NORMAL");  // with the log: a crash loses no transaction
+}
+
+std::int64_t SqliteArchive::IdOf(const char* table, const std::string& name, bool isBlob) {
+  auto& known = ids_[table];
+  if (const auto found = known.find(name); found != known.end()) return found->second;
+  SQLite::Statement find(*db_, std::string("SELECT id FROM ") + table + " WHERE name = ?");
+  SQLite::Statement add(*db_, std::string("INSERT INTO ") + table + " (name) VALUES (?)");
+  for (SQLite::Statement* statement : {&find, &add}) {
+    if (isBlob)
+      statement->bind(1, name.data(), static_cast<int>(name.size()));
+    else
+      statement->bind(1, name);
+  }
+  const std::int64_t id =
+      find.executeStep() ? find.getColumn(0).getInt64() : (add.exec(), db_->getLastInsertRowid());
+  known.emplace(name, id);
+  return id;
+}
+
+std::int64_t SqliteArchive::FindBeacon(const std::string& frame) {
+  const std::string_view text = BeaconText(frame);
+  findBeacon_.reset();
+  findBeacon_.bind(1, static_cast<std::int64_t>(TextKey(text)));
+  while (findBeacon_.executeStep()) {
+    const SQLite::Column stored = findBeacon_.getColumn(1);
+    const std::string_view storedFrame(static_cast<const char*>(stored.getBlob()),
+                                       static_cast<std::size_t>(stored.getBytes()));
+    if (BeaconText(storedFrame) == text) return findBeacon_.getColumn(0).getInt64();
+  }
+  return 0;
+}
+
+Result<AddCounts> SqliteArchive::Add(const std::vector<ArchiveEntry>& entries,
+                                     const ReceptionSource& source) {
+  AddCounts counts;
+  const Failure failure = Guarded([&]() -> Failure {
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+    counts = AddInTransaction(entries, source);
+    transaction.commit();
+    return std::nullopt;
+  });
+  if (failure) {
+    ids_.clear();  // names added in the transaction went with it
+    return Result<AddCounts>::Failed(path_ + ": " + *failure);
+  }
+  return counts;
+}
+
+AddCounts SqliteArchive::AddInTransaction(const std::vector<ArchiveEntry>& entries,
+                                          const ReceptionSource& source) {
+  AddCounts counts;
+  RollupBatch rollups;
+  const std::int64_t station = IdOf("stations", Utf8Name(source.station), false);
+  const std::int64_t input = IdOf("inputs", source.input, true);
+  for (const ArchiveEntry& entry : entries) {
+    const TlmRecord& record = entry.record;
+    std::int64_t beacon = FindBeacon(entry.frame);
+    const bool known = beacon != 0;
+    if (known) {
+      ++counts.alreadyThere;
+    } else {
+      const std::int64_t satellite = IdOf("satellites", Latin1ToUtf8(record.SatId), false);
+      insertBeacon_.reset();
+      insertBeacon_.bind(1, static_cast<std::int64_t>(satellite));
+      BindTime(insertBeacon_, 2, record.RxTime);
+      insertBeacon_.bind(3, static_cast<std::int64_t>(station));
+      for (int k = 1; k < kChannelCount; ++k) insertBeacon_.bind(3 + k, record.Value(k));
+      insertBeacon_.bind(kChannelCount + 3,
+                         static_cast<std::int64_t>(TextKey(BeaconText(entry.frame))));
+      insertBeacon_.bind(kChannelCount + 4, entry.frame.data(),
+                         static_cast<int>(entry.frame.size()));
+      insertBeacon_.exec();
+      beacon = db_->getLastInsertRowid();
+      ++counts.added;
+      if (const auto time = MillisecondsFromUtcText(record.RxTime))
+        rollups.Add(satellite, *time, record.Values);
+    }
+    insertReception_.reset();
+    insertReception_.bind(1, static_cast<std::int64_t>(beacon));
+    insertReception_.bind(2, static_cast<std::int64_t>(station));
+    insertReception_.bind(3, static_cast<std::int64_t>(input));
+    BindTime(insertReception_, 4, record.RxTime);
+    // A reception archived before (the same file read again) changes nothing.
+    if (insertReception_.exec() == 1 && known) {
+      countReception_.reset();
+      countReception_.bind(1, static_cast<std::int64_t>(beacon));
+      countReception_.exec();
+    }
+  }
+  WriteRollups(rollups);
+  return counts;
+}
+
+void SqliteArchive::WriteRollups(const RollupBatch& rollups) {
+  for (const auto& [key, rollup] : rollups.Rows()) {
+    const auto& [satellite, level, start] = key;
+    upsertRollup_.reset();
+    int index = 0;
+    upsertRollup_.bind(++index, static_cast<std::int64_t>(satellite));
+    upsertRollup_.bind(++index, level);
+    upsertRollup_.bind(++index, static_cast<std::int64_t>(start));
+    upsertRollup_.bind(++index, static_cast<std::int64_t>(rollup.count));
+    upsertRollup_.bind(++index, static_cast<std::int64_t>(rollup.first));
+    upsertRollup_.bind(++index, static_cast<std::int64_t>(rollup.last));
+    for (std::size_t k = 0; k < rollup.sum.size(); ++k) {
+      upsertRollup_.bind(++index, rollup.minimum[k]);
+      upsertRollup_.bind(++index, rollup.maximum[k]);
+      upsertRollup_.bind(++index, rollup.sum[k]);
+    }
+    upsertRollup_.exec();
+  }
+}
+
+Failure SqliteArchive::ReadBeacons(const BeaconFilter& filter,
+                                   const std::function<bool(const ArchivedBeacon&)>& each) {
+  const Failure failure = Guarded([&]() -> Failure {
+    std::string sql = "SELECT s.name, b.time, t.name, b.receptions, " + ValueColumns("b.") +
+                      " FROM beacons b JOIN satellites s ON s.id = b.satellite "
+                      "JOIN stations t ON t.id = b.station WHERE 1";
+    if (filter.satellite) sql += " AND s.name = ?";
+    // Times that are no time are stored as bytes, which sort after every number.
+    if (filter.since || filter.until) sql += " AND typeof(b.time) = 'integer'";
+    if (filter.since) sql += " AND b.time >= ?";
+    if (filter.until) sql += " AND b.time < ?";
+    sql += " ORDER BY b.time, b.id";
+    SQLite::Statement query(*db_, sql);
+    int index = 0;
+    if (filter.satellite) query.bind(++index, Latin1ToUtf8(*filter.satellite));
+    if (filter.since) query.bind(++index, static_cast<std::int64_t>(*filter.since));
+    if (filter.until) query.bind(++index, static_cast<std::int64_t>(*filter.until));
+    ArchivedBeacon beacon;
+    while (query.executeStep()) {
+      beacon.record.SatId = Latin1Of(query.getColumn(0).getString());
+      beacon.record.RxTime = TimeText(query.getColumn(1));
+      beacon.station = query.getColumn(2).getString();
+      beacon.receptions = query.getColumn(3).getInt64();
+      for (int k = 1; k < kChannelCount; ++k)
+        beacon.record.Value(k) = query.getColumn(3 + k).getDouble();
+      if (!each(beacon)) break;
+    }
+    return std::nullopt;
+  });
+  if (failure) return path_ + ": " + *failure;
+  return std::nullopt;
+}
+
+Result<std::vector<std::string>> SqliteArchive::Satellites() {
+  std::vector<std::string> names;
+  const Failure failure = Guarded([&]() -> Failure {
+    SQLite::Statement query(*db_, "SELECT name FROM satellites ORDER BY name");
+    while (query.executeStep()) names.push_back(Latin1Of(query.getColumn(0).getString()));
+    return std::nullopt;
+  });
+  if (failure) return Result<std::vector<std::string>>::Failed(path_ + ": " + *failure);
+  return names;
+}
+
+Result<std::vector<SummaryBucket>> SqliteArchive::Summarise(const SummaryQuery& query) {
+  BucketFolder folder(query);
+  const Failure failure = Guarded([&]() -> Failure {
+    SQLite::Statement satellite(*db_, "SELECT id FROM satellites WHERE name = ?");
+    satellite.bind(1, Latin1ToUtf8(query.satellite));
+    if (!satellite.executeStep()) return std::nullopt;
+    const std::int64_t id = satellite.getColumn(0).getInt64();
+    const int level = RollupLevelFor(query);
+    Rollup rollup;
+    if (level < 0) {
+      // Buckets finer than every rollup: the beacons themselves, few by then.
+      SQLite::Statement beacons(*db_, "SELECT time, " + ValueColumns() +
+                                          " FROM beacons WHERE satellite = ? AND "
+                                          "typeof(time) = 'integer' AND time >= ? AND time < ?");
+      beacons.bind(1, static_cast<std::int64_t>(id));
+      beacons.bind(2, static_cast<std::int64_t>(query.from));
+      beacons.bind(3, static_cast<std::int64_t>(query.until));
+      ChannelValues values{};
+      while (beacons.executeStep()) {
+        for (int k = 1; k < kChannelCount; ++k)
+          values[static_cast<std::size_t>(k - 1)] = beacons.getColumn(k).getDouble();
+        const std::int64_t time = beacons.getColumn(0).getInt64();
+        rollup = Rollup{};
+        rollup.Add(time, values);
+        folder.Take(time, rollup);
+      }
+      return std::nullopt;
+    }
+    SQLite::Statement rows(*db_,
+                           "SELECT * FROM rollups WHERE satellite = ? AND level = ? AND "
+                           "start >= ? AND start < ? ORDER BY start");
+    rows.bind(1, static_cast<std::int64_t>(id));
+    rows.bind(2, level);
+    rows.bind(3, static_cast<std::int64_t>(RollupStart(query.from, level)));
+    rows.bind(4, static_cast<std::int64_t>(query.until));
+    while (rows.executeStep()) {
+      rollup.count = rows.getColumn(3).getInt64();
+      rollup.first = rows.getColumn(4).getInt64();
+      rollup.last = rows.getColumn(5).getInt64();
+      for (std::size_t k = 0; k < rollup.sum.size(); ++k) {
+        const int column = 6 + 3 * static_cast<int>(k);
+        rollup.minimum[k] = rows.getColumn(column).getDouble();
+        rollup.maximum[k] = rows.getColumn(column + 1).getDouble();
+        rollup.sum[k] = rows.getColumn(column + 2).getDouble();
+      }
+      folder.Take(rows.getColumn(2).getInt64(), rollup);
+    }
+    return std::nullopt;
+  });
+  if (failure) return Result<std::vector<SummaryBucket>>::Failed(path_ + ": " + *failure);
+  return folder.Buckets();
+}
+
+}  // namespace orvinel

@@ -1,0 +1,84 @@
+// The archive's tables in SQLite, made by migrations from version 0 (an
+// empty file) to the version this program writes.
+#include <string>
+
+#include "archive_schema.h"
+#include "sqlite_archive.h"
+
+namespace orvinel {
+namespace {
+
+constexpr int kApplicationId = 0x4F52564E;  // "ORVN" in the file's header
+
+// Version 1: beacons once each, their receptions, the rollups and the view.
+std::string VersionOne() {
+  std::string values;
+  std::string summaries;
+  for (int k = 1; k < kChannelCount; ++k) {
+    const std::string key(Channel(k).jsonKey);
+    values += ", " + key + " REAL NOT NULL";
+    summaries += ", min_" + key + " REAL NOT NULL, max_" + key + " REAL NOT NULL, sum_" + key +
+                 " REAL NOT NULL";
+  }
+  return
+      // Names are kept once; beacons and receptions refer to them.
+      "CREATE TABLE satellites (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+      "CREATE TABLE stations (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+      "CREATE TABLE inputs (id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE);"
+      // time: milliseconds since 1970 UTC of the first reception, or the
+      // reception time's bytes where they are no time. text_key: a hash of
+      // the telemetry text, which the frame holds; equal texts are one beacon.
+      "CREATE TABLE beacons (id INTEGER PRIMARY KEY, satellite INTEGER NOT NULL, "
+      "time NOT NULL, station INTEGER NOT NULL, receptions INTEGER NOT NULL" +
+      values +
+      ", text_key INTEGER NOT NULL, frame BLOB NOT NULL);"
+      "CREATE INDEX beacons_by_text ON beacons (text_key);"
+      "CREATE INDEX beacons_by_time ON beacons (satellite, time);"
+      "CREATE TABLE receptions (beacon INTEGER NOT NULL, station INTEGER NOT NULL, "
+      "input INTEGER NOT NULL, time NOT NULL, "
+      "PRIMARY KEY (beacon, station, input, time)) WITHOUT ROWID;"
+      "CREATE TABLE rollups (satellite INTEGER NOT NULL, level INTEGER NOT NULL, "
+      "start INTEGER NOT NULL, count INTEGER NOT NULL, first INTEGER NOT NULL, "
+      "last INTEGER NOT NULL" +
+      summaries +
+      ", PRIMARY KEY (satellite, level, start)) WITHOUT ROWID;"
+      "CREATE VIEW records AS SELECT s.name AS satellite, "
+      "CASE WHEN typeof(b.time) = 'integer' "
+      "THEN strftime('%Y-%m-%d %H:%M:%S', b.time / 1000, 'unixepoch') "
+      "ELSE CAST(b.time AS TEXT) END AS time" +
+      RecordsViewValues("b.") +
+      ", t.name AS station, b.receptions AS receptions "
+      "FROM beacons b JOIN satellites s ON s.id = b.satellite "
+      "JOIN stations t ON t.id = b.station;";
+}
+
+int IntegerOf(SQLite::Database& db, const char* query) {
+  return db.execAndGet(query).getInt();
+}
+
+}  // namespace
+
+Failure PrepareSqliteSchema(SQLite::Database& db) {
+  // Read first: a file refused is never written to.
+  const int applicationId = IntegerOf(db, "PRAGMA application_id");
+  const int objects = IntegerOf(db, "SELECT count(*) FROM sqlite_master");
+  if (applicationId != kApplicationId && (applicationId != 0 || objects != 0))
+    return std::string("it is a SQLite database but no Orvinel archive; it was left as it is");
+  if (const Failure newer = RefuseNewer(IntegerOf(db, "PRAGMA user_version"))) return newer;
+
+  db.exec("PRAGMA journal_mode = WAL");
+  // Another program may be making the same archive: the version is read
+  // again under the write lock.
+  SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+  const int version = IntegerOf(db, "PRAGMA user_version");
+  if (const Failure newer = RefuseNewer(version)) return newer;
+  if (version < 1) db.exec(VersionOne());
+  if (version < kArchiveVersion) {
+    db.exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+    db.exec("PRAGMA user_version = " + std::to_string(kArchiveVersion));
+  }
+  transaction.commit();
+  return std::nullopt;
+}
+
+}  // namespace orvinel

@@ -1,0 +1,104 @@
+#include "archive_commands.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "conversion.h"
+#include "output_file.h"
+#include "record_output.h"
+#include "time_bound.h"
+
+namespace orvinel::cli {
+namespace {
+
+std::int64_t NowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool IsFilePath(const std::string& location) {
+  return location.rfind("postgresql://", 0) != 0 && location.rfind("postgres://", 0) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Archive> OpenToolArchive(const std::string& location, bool forReading) {
+  struct stat status {};
+  if (forReading && IsFilePath(location) && ::stat(location.c_str(), &status) != 0) {
+    ReportFailure(location, std::strerror(errno));
+    return nullptr;
+  }
+  Result<std::unique_ptr<Archive>> opened = OpenArchive(location);
+  if (!opened.ok()) {
+    std::fprintf(stderr, "orvinel-export: %s\n", opened.failure()->c_str());
+    return nullptr;
+  }
+  return std::move(opened.value());
+}
+
+std::string StationName(const Options& options) {
+  if (!options.station.empty()) return options.station;
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') return "unknown";
+  return host;
+}
+
+void ReportArchiveCounts(const Archive& archive, const AddCounts& counts) {
+  std::fprintf(
+      stderr, "orvinel-export: %s: %lld %s added, %lld %s already there\n", archive.Name().c_str(),
+      static_cast<long long>(counts.added), counts.added == 1 ? "record" : "records",
+      static_cast<long long>(counts.alreadyThere), counts.alreadyThere == 1 ? "was" : "were");
+}
+
+int WriteFromArchive(const Options& options, char decimalSeparator) {
+  const ArchiveReading& reading = *options.fromArchive;
+  if (!options.output.empty() && options.output != "-" && IsFilePath(reading.archive) &&
+      SameFile(options.output, reading.archive)) {
+    std::fprintf(stderr, "orvinel-export: %s is the archive; it is not replaced\n",
+                 options.output.c_str());
+    return 2;
+  }
+  const std::unique_ptr<Archive> archive = OpenToolArchive(reading.archive, true);
+  if (!archive) return 1;
+  BeaconFilter filter;
+  filter.satellite = reading.satellite;
+  const std::int64_t now = NowMilliseconds();
+  if (!reading.since.empty()) filter.since = ParseTimeBound(reading.since, now);
+  if (!reading.until.empty()) filter.until = ParseTimeBound(reading.until, now);
+
+  RecordOutput output(options, decimalSeparator);
+  if (const Failure failure = output.Begin()) {
+    ReportFailure(output.Name(), *failure);
+    return 1;
+  }
+  std::int64_t records = 0;
+  Failure written;
+  const Failure read = archive->ReadBeacons(filter, [&](const ArchivedBeacon& beacon) {
+    written = output.WriteArchived(beacon, archive->Name());
+    ++records;
+    return !written;
+  });
+  if (read) {
+    std::fprintf(stderr, "orvinel-export: %s\n", read->c_str());
+    output.Abandon();
+    return 1;
+  }
+  if (!written) written = output.Finish();
+  if (written) {
+    ReportFailure(output.Name(), *written);
+    output.Abandon();
+    return 1;
+  }
+  if (!options.quiet)
+    std::fprintf(stderr, "orvinel-export: %lld %s written\n", static_cast<long long>(records),
+                 records == 1 ? "record" : "records");
+  return 0;
+}
+
+}  // namespace orvinel::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "archive.h"
+#include "command_line.h"
+
+namespace orvinel::cli {
+
+// The archive a run names, opened; the failure is told on standard error.
+// Reading never makes an archive: a missing file is an error then.
+std::unique_ptr<Archive> OpenToolArchive(const std::string& location, bool forReading);
+
+// The station --station names, else this computer's host name.
+std::string StationName(const Options& options);
+
+// "orvinel-export: ARCHIVE: N records added, M were already there"
+void ReportArchiveCounts(const Archive& archive, const AddCounts& counts);
+
+// --from-archive: the archive's records as a table or JSON lines.
+int WriteFromArchive(const Options& options, char decimalSeparator);
+
+}  // namespace orvinel::cli

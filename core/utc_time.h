@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvinel {
+
+// Milliseconds since 1970 as a reception time, "YYYY-MM-DD HH:MM:SS" in UTC.
+std::string UtcTextFromMilliseconds(std::uint64_t milliseconds);
+
+// A reception time written as UtcTextFromMilliseconds writes one, back to
+// milliseconds since 1970; none for any other text, so that the two are each
+// other's inverse.
+std::optional<std::int64_t> MillisecondsFromUtcText(std::string_view text);
+
+}  // namespace orvinel
