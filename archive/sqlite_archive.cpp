@@ -132,15 +132,18 @@ std::int64_t SqliteArchive::IdOf(const char* table, const std::string& name, boo
 
 std::int64_t SqliteArchive::FindBeacon(const std::string& frame) {
   const std::string_view text = BeaconText(frame);
-  findBeacon_.reset();
-  findBeacon_.bind(1, static_cast<std::int64_t>(TextKey(text)));
-  while (findBeacon_.executeStep()) {
+  findBeacon_.bind(1, TextKey(text));
+  std::int64_t found = 0;
+  while (found == 0 && findBeacon_.executeStep()) {
     const SQLite::Column stored = findBeacon_.getColumn(1);
     const std::string_view storedFrame(static_cast<const char*>(stored.getBlob()),
                                        static_cast<std::size_t>(stored.getBytes()));
-    if (BeaconText(storedFrame) == text) return findBeacon_.getColumn(0).getInt64();
+    if (BeaconText(storedFrame) == text) found = findBeacon_.getColumn(0).getInt64();
   }
-  return 0;
+  // A statement left in the middle of its rows would hold its snapshot past
+  // the commit, and the next transaction would find the archive locked.
+  findBeacon_.reset();
+  return found;
 }
 
 Result<AddCounts> SqliteArchive::Add(const std::vector<ArchiveEntry>& entries,

@@ -1,6 +1,10 @@
 // The archive's tables in SQLite, made by migrations from version 0 (an
 // empty file) to the version this program writes.
+#include <sqlite3.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "archive_schema.h"
 #include "sqlite_archive.h"
@@ -56,17 +60,36 @@ int IntegerOf(SQLite::Database& db, const char* query) {
   return db.execAndGet(query).getInt();
 }
 
+// The switch to the log needs the file to itself, and SQLite does not wait
+// for that as it waits for a lock: a second program making the same new
+// archive tries again for a while.
+void UseWriteAheadLog(SQLite::Database& db) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    try {
+      db.exec("PRAGMA journal_mode = WAL");
+      return;
+    } catch (const SQLite::Exception& error) {
+      if (error.getErrorCode() != SQLITE_BUSY || std::chrono::steady_clock::now() > deadline) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 }  // namespace
 
 Failure PrepareSqliteSchema(SQLite::Database& db) {
-  // Read first: a file refused is never written to.
+  // Read first, in one snapshot (another program may be making the
+  // archive): a file refused is never written to.
+  db.exec("BEGIN");
   const int applicationId = IntegerOf(db, "PRAGMA application_id");
   const int objects = IntegerOf(db, "SELECT count(*) FROM sqlite_master");
+  db.exec("COMMIT");
   if (applicationId != kApplicationId && (applicationId != 0 || objects != 0))
     return std::string("it is a SQLite database but no Orvinel archive; it was left as it is");
   if (const Failure newer = RefuseNewer(IntegerOf(db, "PRAGMA user_version"))) return newer;
 
-  db.exec("PRAGMA journal_mode = WAL");
+  UseWriteAheadLog(db);
   // Another program may be making the same archive: the version is read
   // again under the write lock.
   SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
