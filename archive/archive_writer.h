@@ -13,7 +13,7 @@ namespace orvinel {
 // the beacons not yet written, which reading the input again adds.
 class ArchiveWriter {
  public:
-  static constexpr std::size_t kBatch = 8192;
+  static constexpr std::size_t kBatch = 32768;
 
   ArchiveWriter(Archive& archive, std::string station);
 

@@ -44,8 +44,27 @@ std::int64_t RollupStart(std::int64_t time, int level) {
 }
 
 void RollupBatch::Add(std::int64_t satellite, std::int64_t time, const ChannelValues& values) {
+  for (int level = 0; level < kRollupLevels; ++level) {
+    Stretch& stretch = current_[static_cast<std::size_t>(level)];
+    const std::int64_t start = RollupStart(time, level);
+    if (stretch.rollup.count > 0 && (stretch.satellite != satellite || stretch.start != start))
+      File(level);
+    stretch.satellite = satellite;
+    stretch.start = start;
+    stretch.rollup.Add(time, values);
+  }
+}
+
+void RollupBatch::File(int level) {
+  Stretch& stretch = current_[static_cast<std::size_t>(level)];
+  rows_[{stretch.satellite, level, stretch.start}].Merge(stretch.rollup);
+  stretch.rollup = Rollup{};
+}
+
+const std::map<RollupBatch::Key, Rollup>& RollupBatch::Rows() {
   for (int level = 0; level < kRollupLevels; ++level)
-    rows_[{satellite, level, RollupStart(time, level)}].Add(time, values);
+    if (current_[static_cast<std::size_t>(level)].rollup.count > 0) File(level);
+  return rows_;
 }
 
 int RollupLevelFor(const SummaryQuery& query) {

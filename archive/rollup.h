@@ -37,15 +37,25 @@ struct Rollup {
 std::int64_t RollupStart(std::int64_t time, int level);
 
 // The rollups a batch of new beacons adds to, by satellite, level and start.
+// Beacons come mostly in time order, so each level sums up its current
+// stretch and files it only when a beacon falls elsewhere.
 class RollupBatch {
  public:
   using Key = std::tuple<std::int64_t, int, std::int64_t>;
 
   void Add(std::int64_t satellite, std::int64_t time, const ChannelValues& values);
-  const std::map<Key, Rollup>& Rows() const { return rows_; }
-  void Clear() { rows_.clear(); }
+  // Every stretch added to, the current ones included.
+  const std::map<Key, Rollup>& Rows();
 
  private:
+  struct Stretch {
+    std::int64_t satellite = 0;
+    std::int64_t start = 0;
+    Rollup rollup;
+  };
+  void File(int level);
+
+  std::array<Stretch, kRollupLevels> current_{};
   std::map<Key, Rollup> rows_;
 };
 

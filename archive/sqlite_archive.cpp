@@ -28,8 +28,8 @@ std::string Placeholders(int count) {
 }
 
 std::string InsertBeaconSql() {
-  return "INSERT INTO beacons (satellite, time, station, receptions, " + ValueColumns() +
-         ", text_key, frame) VALUES (?, ?, ?, 1, " + Placeholders(kChannelCount - 1) + ", ?, ?)";
+  return "INSERT INTO beacons (satellite, time, station, input, receptions, " + ValueColumns() +
+         ", text_key, frame) VALUES (?, ?, ?, ?, 1, " + Placeholders(kChannelCount - 1) + ", ?, ?)";
 }
 
 std::string UpsertRollupSql() {
@@ -50,11 +50,11 @@ std::string UpsertRollupSql() {
 }
 
 // A reception time goes in as milliseconds where it is one, else as its bytes.
-void BindTime(SQLite::Statement& statement, int index, const std::string& rxTime) {
-  if (const auto time = MillisecondsFromUtcText(rxTime))
-    statement.bind(index, static_cast<std::int64_t>(*time));
+void BindTime(SQLite::Statement& statement, int index, const Reception& reception) {
+  if (reception.time)
+    statement.bind(index, *reception.time);
   else
-    statement.bind(index, rxTime.data(), static_cast<int>(rxTime.size()));
+    statement.bind(index, reception.text.data(), static_cast<int>(reception.text.size()));
 }
 
 std::string TimeText(const SQLite::Column& column) {
@@ -90,8 +90,9 @@ Result<std::unique_ptr<Archive>> SqliteArchive::Open(const std::string& path) {
     return Result<std::unique_ptr<Archive>>::Failed(path + ": not a regular file");
   std::unique_ptr<Archive> archive;
   const Failure failure = Guarded([&]() -> Failure {
-    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                 kBusyMilliseconds);
+    auto db = std::make_unique<SQLite::Database>(
+        path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+        kBusyMilliseconds);
     if (const Failure refused = PrepareSqliteSchema(*db)) return refused;
     archive.reset(new SqliteArchive(path, std::move(db)));
     return std::nullopt;
@@ -103,7 +104,7 @@ Result<std::unique_ptr<Archive>> SqliteArchive::Open(const std::string& path) {
 SqliteArchive::SqliteArchive(std::string path, std::unique_ptr<SQLite::Database> database)
     : path_(std::move(path)),
       db_(std::move(database)),
-      findBeacon_(*db_, "SELECT id, frame FROM beacons WHERE text_key = ?"),
+      findBeacon_(*db_, "SELECT id, frame, station, input, time FROM beacons WHERE text_key = ?"),
       insertBeacon_(*db_, InsertBeaconSql()),
       insertReception_(*db_,
                        "INSERT OR IGNORE INTO receptions (beacon, station, input, time) "
@@ -111,6 +112,10 @@ SqliteArchive::SqliteArchive(std::string path, std::unique_ptr<SQLite::Database>
       countReception_(*db_, "UPDATE beacons SET receptions = receptions + 1 WHERE id = ?"),
       upsertRollup_(*db_, UpsertRollupSql()) {
   db_->exec("PRAGMA synchronous = NORMAL");  // with the log: a crash loses no transaction
+  // Room for the pages a batch changes, written once at its commit; the log
+  // is copied back into the file (and synced) every 64 MiB, not every 4.
+  db_->exec("PRAGMA cache_size = -24576");
+  db_->exec("PRAGMA wal_autocheckpoint = 16384");
 }
 
 std::int64_t SqliteArchive::IdOf(const char* table, const std::string& name, bool isBlob) {
@@ -130,15 +135,29 @@ std::int64_t SqliteArchive::IdOf(const char* table, const std::string& name, boo
   return id;
 }
 
-std::int64_t SqliteArchive::FindBeacon(const std::string& frame) {
-  const std::string_view text = BeaconText(frame);
-  findBeacon_.bind(1, TextKey(text));
-  std::int64_t found = 0;
-  while (found == 0 && findBeacon_.executeStep()) {
+std::int64_t SqliteArchive::SatelliteId(const std::string& satId) {
+  if (lastSatellite_ == 0 || satId != lastSatId_) {
+    lastSatellite_ = IdOf("satellites", Latin1ToUtf8(satId), false);
+    lastSatId_ = satId;
+  }
+  return lastSatellite_;
+}
+
+SqliteArchive::Found SqliteArchive::FindBeacon(std::string_view text, std::int64_t key,
+                                               const Reception& reception) {
+  findBeacon_.bind(1, key);
+  Found found;
+  while (found.beacon == 0 && findBeacon_.executeStep()) {
     const SQLite::Column stored = findBeacon_.getColumn(1);
     const std::string_view storedFrame(static_cast<const char*>(stored.getBlob()),
                                        static_cast<std::size_t>(stored.getBytes()));
-    if (BeaconText(storedFrame) == text) found = findBeacon_.getColumn(0).getInt64();
+    if (BeaconText(storedFrame) != text) continue;
+    found.beacon = findBeacon_.getColumn(0).getInt64();
+    const SQLite::Column time = findBeacon_.getColumn(4);
+    const bool sameTime = reception.time ? time.isInteger() && time.getInt64() == *reception.time
+                                         : !time.isInteger() && TimeText(time) == reception.text;
+    found.isFirstReception = sameTime && findBeacon_.getColumn(2).getInt64() == reception.station &&
+                             findBeacon_.getColumn(3).getInt64() == reception.input;
   }
   // A statement left in the middle of its rows would hold its snapshot past
   // the commit, and the next transaction would find the archive locked.
@@ -157,6 +176,7 @@ Result<AddCounts> SqliteArchive::Add(const std::vector<ArchiveEntry>& entries,
   });
   if (failure) {
     ids_.clear();  // names added in the transaction went with it
+    lastSatellite_ = 0;
     return Result<AddCounts>::Failed(path_ + ": " + *failure);
   }
   return counts;
@@ -170,44 +190,47 @@ AddCounts SqliteArchive::AddInTransaction(const std::vector<ArchiveEntry>& entri
   const std::int64_t input = IdOf("inputs", source.input, true);
   for (const ArchiveEntry& entry : entries) {
     const TlmRecord& record = entry.record;
-    std::int64_t beacon = FindBeacon(entry.frame);
-    const bool known = beacon != 0;
-    if (known) {
-      ++counts.alreadyThere;
-    } else {
-      const std::int64_t satellite = IdOf("satellites", Latin1ToUtf8(record.SatId), false);
-      insertBeacon_.reset();
-      insertBeacon_.bind(1, static_cast<std::int64_t>(satellite));
-      BindTime(insertBeacon_, 2, record.RxTime);
-      insertBeacon_.bind(3, static_cast<std::int64_t>(station));
-      for (int k = 1; k < kChannelCount; ++k) insertBeacon_.bind(3 + k, record.Value(k));
-      insertBeacon_.bind(kChannelCount + 3,
-                         static_cast<std::int64_t>(TextKey(BeaconText(entry.frame))));
-      insertBeacon_.bind(kChannelCount + 4, entry.frame.data(),
-                         static_cast<int>(entry.frame.size()));
+    const Reception reception{station, input, MillisecondsFromUtcText(record.RxTime),
+                              record.RxTime};
+    const std::string_view text = BeaconText(entry.frame);
+    const std::int64_t key = TextKey(text);
+    const Found found = FindBeacon(text, key, reception);
+    if (found.beacon == 0) {
+      const std::int64_t satellite = SatelliteId(record.SatId);
+      int index = 0;
+      insertBeacon_.bind(++index, satellite);
+      BindTime(insertBeacon_, ++index, reception);
+      insertBeacon_.bind(++index, station);
+      insertBeacon_.bind(++index, input);
+      for (int k = 1; k < kChannelCount; ++k) insertBeacon_.bind(++index, record.Value(k));
+      insertBeacon_.bind(++index, key);
+      insertBeacon_.bind(++index, entry.frame.data(), static_cast<int>(entry.frame.size()));
       insertBeacon_.exec();
-      beacon = db_->getLastInsertRowid();
+      insertBeacon_.reset();
       ++counts.added;
-      if (const auto time = MillisecondsFromUtcText(record.RxTime))
-        rollups.Add(satellite, *time, record.Values);
+      if (reception.time) rollups.Add(satellite, *reception.time, record.Values);
+      continue;
     }
-    insertReception_.reset();
-    insertReception_.bind(1, static_cast<std::int64_t>(beacon));
-    insertReception_.bind(2, static_cast<std::int64_t>(station));
-    insertReception_.bind(3, static_cast<std::int64_t>(input));
-    BindTime(insertReception_, 4, record.RxTime);
+    ++counts.alreadyThere;
     // A reception archived before (the same file read again) changes nothing.
-    if (insertReception_.exec() == 1 && known) {
-      countReception_.reset();
-      countReception_.bind(1, static_cast<std::int64_t>(beacon));
+    if (found.isFirstReception) continue;
+    insertReception_.bind(1, found.beacon);
+    insertReception_.bind(2, station);
+    insertReception_.bind(3, input);
+    BindTime(insertReception_, 4, reception);
+    const int added = insertReception_.exec();
+    insertReception_.reset();
+    if (added == 1) {
+      countReception_.bind(1, found.beacon);
       countReception_.exec();
+      countReception_.reset();
     }
   }
   WriteRollups(rollups);
   return counts;
 }
 
-void SqliteArchive::WriteRollups(const RollupBatch& rollups) {
+void SqliteArchive::WriteRollups(RollupBatch& rollups) {
   for (const auto& [key, rollup] : rollups.Rows()) {
     const auto& [satellite, level, start] = key;
     upsertRollup_.reset();

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "archive.h"
@@ -11,8 +12,18 @@
 
 namespace orvinel {
 
+// One reception as the archive keeps it: ids of its station and input, and
+// its time in milliseconds, or the time's text where that is no time.
+struct Reception {
+  std::int64_t station;
+  std::int64_t input;
+  std::optional<std::int64_t> time;
+  const std::string& text;
+};
+
 // The archive in one SQLite file: write-ahead logging and a busy timeout,
-// so a window and tools can write to it at once.
+// so a window and tools can write to it at once. One thread at a time uses
+// an archive object.
 class SqliteArchive : public Archive {
  public:
   // Opens the file, or makes it; refuses a file that is no archive or one
@@ -32,9 +43,15 @@ class SqliteArchive : public Archive {
   std::int64_t IdOf(const char* table, const std::string& name, bool isBlob);
   AddCounts AddInTransaction(const std::vector<ArchiveEntry>& entries,
                              const ReceptionSource& source);
-  // The beacon with this frame's telemetry text, or 0.
-  std::int64_t FindBeacon(const std::string& frame);
-  void WriteRollups(const RollupBatch& rollups);
+  // The beacon with this frame's telemetry text (0: none), and whether this
+  // reception is the first one its row holds.
+  struct Found {
+    std::int64_t beacon = 0;
+    bool isFirstReception = false;
+  };
+  Found FindBeacon(std::string_view text, std::int64_t key, const Reception& reception);
+  void WriteRollups(RollupBatch& rollups);
+  std::int64_t SatelliteId(const std::string& satId);
 
   std::string path_;
   std::unique_ptr<SQLite::Database> db_;
@@ -45,6 +62,8 @@ class SqliteArchive : public Archive {
   SQLite::Statement upsertRollup_;
   // Ids of names by table, as this archive has seen them.
   std::map<std::string, std::map<std::string, std::int64_t>> ids_;
+  std::string lastSatId_;  // the satellite of the beacon before, as most are of one
+  std::int64_t lastSatellite_ = 0;
 };
 
 // The archive's tables, made or brought up to this version; refuses what is

@@ -33,11 +33,13 @@ std::string VersionOne() {
       // reception time's bytes where they are no time. text_key: a hash of
       // the telemetry text, which the frame holds; equal texts are one beacon.
       "CREATE TABLE beacons (id INTEGER PRIMARY KEY, satellite INTEGER NOT NULL, "
-      "time NOT NULL, station INTEGER NOT NULL, receptions INTEGER NOT NULL" +
+      "time NOT NULL, station INTEGER NOT NULL, input INTEGER NOT NULL, "
+      "receptions INTEGER NOT NULL" +
       values +
       ", text_key INTEGER NOT NULL, frame BLOB NOT NULL);"
       "CREATE INDEX beacons_by_text ON beacons (text_key);"
       "CREATE INDEX beacons_by_time ON beacons (satellite, time);"
+      // The receptions after a beacon's first, which the beacon's row holds.
       "CREATE TABLE receptions (beacon INTEGER NOT NULL, station INTEGER NOT NULL, "
       "input INTEGER NOT NULL, time NOT NULL, "
       "PRIMARY KEY (beacon, station, input, time)) WITHOUT ROWID;"

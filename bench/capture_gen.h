@@ -117,4 +117,25 @@ inline std::size_t WriteHexDumpFile(const std::string& path, std::size_t bytes) 
   return written;
 }
 
+// `records` beacons in passes as a station receives them: 60 beacons 10 s
+// apart, a pass every 100 minutes, a binary timestamp before each.
+inline std::size_t WritePassesFile(const std::string& path, int records) {
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937 random(5);
+  std::size_t written = 0;
+  for (int i = 0; i < records; ++i) {
+    const std::int64_t milliseconds =
+        1791966600000 + std::int64_t{i / 60} * 6'000'000 + std::int64_t{i % 60} * 10'000;
+    std::string stamp(1, '\x09');
+    for (int shift = 56; shift >= 0; shift -= 8)
+      stamp += static_cast<char>((milliseconds >> shift) & 0xFF);
+    std::string chunk;
+    AppendKiss(chunk, stamp);
+    AppendKiss(chunk, SatelliteFrame(random, i));
+    out << chunk;
+    written += chunk.size();
+  }
+  return written;
+}
+
 }  // namespace orvinel::bench

@@ -59,7 +59,7 @@ TEST(SqliteArchive, OneBeaconIsOneRecordWithAReceptionPerStationAndInput) {
   EXPECT_EQ(Count(path, "SELECT count(*) FROM records"), 2);
   EXPECT_EQ(Count(path, "SELECT max(receptions) FROM records"), 3);
   EXPECT_EQ(Count(path, "SELECT min(receptions) FROM records"), 1);
-  EXPECT_EQ(Count(path, "SELECT count(*) FROM receptions"), 4);
+  EXPECT_EQ(Count(path, "SELECT sum(receptions) FROM records"), 4);
   SQLite::Database db(path);
   SQLite::Statement first_record(db, "SELECT satellite, time, station FROM records ORDER BY time");
   ASSERT_TRUE(first_record.executeStep());

@@ -152,23 +152,25 @@ TEST(ArchiveTool, WhatIsNoArchiveIsRefusedAndLeftAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path("none.sqlite")));
 }
 
-// Waits until the archive holds a beacon, however long the machine takes.
-void WaitForBeacons(const std::string& archive) {
-  for (;;) {
+// Waits until the archive holds a beacon, however long the machine takes
+// (a minute at most, so that a tool that never writes fails the test).
+bool WaitForBeacons(const std::string& archive) {
+  for (int tries = 0; tries < 3000; ++tries) {
     try {
       if (std::filesystem::exists(archive) && Count(archive, "SELECT count(*) FROM beacons") > 0)
-        return;
+        return true;
     } catch (const SQLite::Exception&) {
       // made but not yet an archive
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  return false;
 }
 
 TEST(ArchiveTool, AKilledIngestLeavesASoundArchiveThatTheSameIngestCompletes) {
   const TempDir dir;
   const std::string archive = dir.Path("archive.sqlite");
-  const std::string capture = testing::ServerStream(1, 40000);
+  const std::string capture = testing::ServerStream(1, 100000);
   const std::string input = dir.Path("pass.kss");
   ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
   const pid_t tool = testing::StartProgram(kTool, {"--archive", archive, input}, dir.Path("stdout"),
@@ -182,28 +184,29 @@ TEST(ArchiveTool, AKilledIngestLeavesASoundArchiveThatTheSameIngestCompletes) {
     ASSERT_GT(n, 0);
     at += static_cast<std::size_t>(n);
   }
-  WaitForBeacons(archive);
+  const bool written = WaitForBeacons(archive);
   ::kill(tool, SIGKILL);
   EXPECT_EQ(testing::WaitForExit(tool), 128 + SIGKILL);
   ::close(writer);
+  ASSERT_TRUE(written) << "the tool wrote nothing to the archive";
   {
     SQLite::Database db(archive);
     EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
   }
   const std::int64_t before = Count(archive, "SELECT count(*) FROM beacons");
-  EXPECT_LT(before, 40000);
+  EXPECT_LT(before, 100000);
 
   std::filesystem::remove(input);
   dir.Write("pass.kss", capture);
   const auto again = RunProgram(kTool, {"--archive", archive, input});
   ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_NE(again.err.find(": " + std::to_string(40000 - before) + " records added, " +
+  EXPECT_NE(again.err.find(": " + std::to_string(100000 - before) + " records added, " +
                            std::to_string(before) + " were already there\n"),
             std::string::npos)
       << again.err;
-  EXPECT_EQ(Count(archive, "SELECT count(*) FROM records"), 40000);
-  EXPECT_EQ(Count(archive, "SELECT count(*) FROM receptions"), 40000);
-  EXPECT_EQ(Count(archive, "SELECT sum(count) FROM rollups WHERE level = 0"), 40000);
+  EXPECT_EQ(Count(archive, "SELECT count(*) FROM records"), 100000);
+  EXPECT_EQ(Count(archive, "SELECT sum(receptions) FROM records"), 100000);
+  EXPECT_EQ(Count(archive, "SELECT sum(count) FROM rollups WHERE level = 0"), 100000);
 }
 
 TEST(ArchiveTool, TwoWritersAtOnceBothComplete) {
@@ -220,7 +223,7 @@ TEST(ArchiveTool, TwoWritersAtOnceBothComplete) {
   // 50,000 beacons, 10,000 of them received by both.
   EXPECT_EQ(Count(archive, "SELECT count(*) FROM records"), 50000);
   EXPECT_EQ(Count(archive, "SELECT count(*) FROM records WHERE receptions = 2"), 10000);
-  EXPECT_EQ(Count(archive, "SELECT count(*) FROM receptions"), 60000);
+  EXPECT_EQ(Count(archive, "SELECT sum(receptions) FROM records"), 60000);
 }
 
 }  // namespace
