@@ -20,11 +20,12 @@ constexpr std::size_t kReadPiece = 256 * 1024;
 
 }  // namespace
 
-LiveSession::LiveSession(const Options& options, RecordOutput& output,
+LiveSession::LiveSession(const Options& options, RecordOutput* output, ArchiveWriter* archive,
                          const volatile std::sig_atomic_t& stopRequested)
     : options_(options),
       live_(*options.live),
       output_(output),
+      archive_(archive),
       stopRequested_(stopRequested),
       terminal_(!options.quiet && ::isatty(STDERR_FILENO)),
       source_(MakeByteSource(*options.live)),
@@ -94,6 +95,7 @@ int LiveSession::Wait(int fd, short events, std::chrono::milliseconds timeout) {
 
 LiveSummary LiveSession::Run() {
   const std::string source = source_->Describe();
+  if (archive_) archive_->SetInput(source);
   const std::string retry = std::to_string(kRetryInterval.count());
   const ByteSource::Waiter wait = [this](int fd, short events, std::chrono::milliseconds timeout) {
     return Wait(fd, events, timeout);
@@ -117,6 +119,7 @@ LiveSummary LiveSession::Run() {
       Wait(-1, 0, std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()));
   }
   if (countShown_) std::fputs("\r\033[K", stderr);
+  Archive(true);
   recording_->Drain();
   summary_.recordingFailed = recordingFailed_;
   summary_.frames = capture_.FramesReceived();
@@ -128,7 +131,10 @@ Failure LiveSession::Receive(int fd) {
   std::vector<std::uint8_t> piece(kReadPiece);
   while (!Ending() && !summary_.outputFailed) {
     // Wakes now and then to see whether the duration is over.
-    if (Wait(fd, POLLIN, std::chrono::milliseconds(1000)) <= 0) continue;
+    if (Wait(fd, POLLIN, std::chrono::milliseconds(250)) <= 0) {
+      Archive(false);
+      continue;
+    }
     const ssize_t got = ::read(fd, piece.data(), piece.size());
     if (got == 0) return source_->EndedText();
     if (got < 0) {
@@ -144,11 +150,23 @@ TlmRecord* LiveSession::NextRecord() {
   return summary_.outputFailed ? nullptr : &record_;
 }
 
-void LiveSession::RecordComplete(Frame) {
-  if (output_.Write(record_, live_.record))
+void LiveSession::RecordComplete(Frame frame) {
+  if (archive_ && !summary_.archiveFailed && archive_->Take(record_, frame)) Archive(true);
+  if (output_ && output_->Write(record_, live_.record))
     summary_.outputFailed = true;
   else
     ++unflushed_;
+}
+
+void LiveSession::Archive(bool now) {
+  if (!archive_ || summary_.archiveFailed || archive_->Pending() == 0) return;
+  if (!now && Clock::now() - archived_ < std::chrono::seconds(1)) return;
+  archived_ = Clock::now();
+  if (const Failure failure = archive_->Flush()) {
+    // Told once; the pass goes on into the recording and the output.
+    summary_.archiveFailed = true;
+    Say(*failure + "; the pass is no longer archived");
+  }
 }
 
 void LiveSession::Feed(const std::uint8_t* data, std::size_t size) {
@@ -157,13 +175,14 @@ void LiveSession::Feed(const std::uint8_t* data, std::size_t size) {
   // The records of what was read are out before the next wait for the server:
   // one write for them, not one for each.
   if (!summary_.outputFailed && unflushed_ > 0) {
-    if (output_.Flush())
+    if (output_ && output_->Flush())
       summary_.outputFailed = true;
     else
       summary_.records += unflushed_;
   }
   unflushed_ = 0;
   recording_->Append(recorded);
+  Archive(false);
   ShowCount();
 }
 

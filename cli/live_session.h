@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "archive_writer.h"
 #include "byte_source.h"
 #include "command_line.h"
 #include "frame_decoder.h"
@@ -27,17 +28,20 @@ struct LiveSummary {
   std::int64_t oversizeFrames = 0;
   bool outputFailed = false;
   bool recordingFailed = false;
+  bool archiveFailed = false;
   bool serverReached = false;  // connected at least once during the run
 };
 
 // Frames from a KISS server as they arrive, taken as the window's connection
-// takes them: each record written and flushed at once, every frame appended
-// to the capture file, a lost connection tried again every 5 s. It ends
+// takes them: each record written and flushed at once (and committed to an
+// archive within a second), every frame appended to the capture file, a
+// lost connection tried again every 5 s. It ends
 // when stopRequested is set (SIGINT and SIGTERM wait blocked until the
 // session waits for the server, so none is missed) or the duration is over.
 class LiveSession : private RecordSink {
  public:
-  LiveSession(const Options& options, RecordOutput& output,
+  // `output` or `archive` may be missing, not both.
+  LiveSession(const Options& options, RecordOutput* output, ArchiveWriter* archive,
               const volatile std::sig_atomic_t& stopRequested);
   ~LiveSession();
 
@@ -62,10 +66,14 @@ class LiveSession : private RecordSink {
   bool Ending() const;
   void Say(const std::string& text);
   void ShowCount();
+  // Commits what the archive holds once it is a second old; `now`: at once.
+  void Archive(bool now);
 
   const Options& options_;
   const LiveOptions& live_;
-  RecordOutput& output_;
+  RecordOutput* output_;
+  ArchiveWriter* archive_;
+  Clock::time_point archived_ = Clock::now();  // when the archive was last written
   const volatile std::sig_atomic_t& stopRequested_;
   std::optional<Clock::time_point> end_;
   sigset_t waitMask_;  // the signal mask while waiting: SIGINT and SIGTERM let through

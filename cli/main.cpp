@@ -134,12 +134,21 @@ int Convert(Options options) {
 
 int Record(const Options& options) {
   const LiveOptions& live = *options.live;
+  // With --archive alone no table is written.
+  const bool table = options.archive.empty() || !options.output.empty();
+  std::unique_ptr<Archive> archive;
+  std::unique_ptr<ArchiveWriter> writer;
+  if (!options.archive.empty()) {
+    archive = OpenToolArchive(options.archive, false);
+    if (!archive) return 1;
+    writer = std::make_unique<ArchiveWriter>(*archive, StationName(options));
+  }
   OnInterrupt();
   // A reader of standard output that goes away ends the session as a failed
   // output, with the capture file complete, not the program at once.
   std::signal(SIGPIPE, SIG_IGN);
   RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
-  LiveSession session(options, output, stopRequested);
+  LiveSession session(options, table ? &output : nullptr, writer.get(), stopRequested);
   if (const Failure failure = session.CreateRecording()) {
     ReportFailure(live.record, *failure);
     return 1;
@@ -149,26 +158,31 @@ int Record(const Options& options) {
                  options.output.c_str());
     return 2;
   }
-  Failure failure = output.Begin();
-  if (!failure) failure = output.Flush();
+  Failure failure = table ? output.Begin() : Failure();
+  if (!failure && table) failure = output.Flush();
   if (failure) {
     ReportFailure(output.Name(), *failure);
     return 1;
   }
   const LiveSummary summary = session.Run();
-  failure = output.Finish();
+  failure = table ? output.Finish() : Failure();
   const bool outputWritten = !failure;
   if (failure) ReportFailure(output.Name(), *failure);
   if (!options.quiet)
     std::fprintf(
-        stderr, "orvinel-export: %s received, %s written, %s skipped\n",
+        stderr, "orvinel-export: %s received, %s %s, %s skipped\n",
         Plural(summary.frames, "frame", "frames").c_str(),
-        Plural(summary.records, "record", "records").c_str(),
+        Plural(summary.records, "record", "records").c_str(), table ? "written" : "read",
         Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str());
+  if (writer && !summary.archiveFailed && !options.quiet)
+    ReportArchiveCounts(*archive, writer->Counts());
   if (!summary.serverReached)
     std::fprintf(stderr, "orvinel-export: %s was never reached; nothing was received\n",
                  session.SourceName().c_str());
-  return outputWritten && !summary.recordingFailed && summary.serverReached ? 0 : 1;
+  return outputWritten && !summary.recordingFailed && !summary.archiveFailed &&
+                 summary.serverReached
+             ? 0
+             : 1;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -56,6 +57,34 @@ class LiveTool : public ::testing::Test {
 
   TempDir dir;
 };
+
+// The beacons an archive holds; -1 while it is not yet one.
+std::int64_t Archived(const std::string& archive) {
+  try {
+    SQLite::Database db(archive);
+    return db.execAndGet("SELECT count(*) FROM records").getInt64();
+  } catch (const SQLite::Exception&) {
+    return -1;
+  }
+}
+
+TEST_F(LiveTool, ArchivesEachRecordWhileThePassGoesOn) {
+  KissServer server;
+  const std::string archive = dir.Path("archive.sqlite");
+  const pid_t tool = Start({"--connect", Server(server), "--record", dir.Path("pass.kss"),
+                            "--archive", archive, "--station=DK0ORV"});
+  server.Send(ServerStream(1, 12));
+  // Committed within a second, while the connection still stands.
+  ASSERT_TRUE(WaitUntil([&] { return Archived(archive) == 12; })) << Err();
+  server.Send(ServerStream(13, 3));
+  ASSERT_TRUE(WaitUntil([&] { return Archived(archive) == 15; })) << Err();
+  ::kill(tool, SIGINT);
+  EXPECT_EQ(testing::WaitForExit(tool), 0);
+  EXPECT_EQ(Out(), "");  // no table without -o
+  EXPECT_EQ(RunProgram(kTool, {"--from-archive", archive}).out, Converted({}));
+  EXPECT_NE(Err().find(archive + ": 15 records added, 0 were already there"), std::string::npos)
+      << Err();
+}
 
 // Byte by byte: every frame, escape and timestamp split between reads.
 TEST_F(LiveTool, RecordsRowsAsFramesArriveAndTheCaptureReadsBackTheSame) {
