@@ -113,6 +113,7 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
 
     const auto telemetryFrames = [this] { return store_.TlmCount + store_.FramesNotStored; };
     const auto framesBefore = telemetryFrames();
+    window_.StartingFile(store_.CurrentFile);
     const ReadOutcome result = ReadOne(kind);
     if (result.ok()) {
       lastRead = store_.CurrentFile;
@@ -126,6 +127,7 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
   }
   window_.SetOpenCommandsEnabled(true);
   running_ = false;
+  window_.BatchEnded();
   if (!stopRequested_) ReportProblems(failures, withoutTelemetry, oversizeFrames);
 }
 

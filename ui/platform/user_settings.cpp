@@ -1,7 +1,11 @@
 #include "user_settings.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QWidget>
+
+#include "archive.h"
 
 namespace orvinel {
 namespace {
@@ -10,6 +14,9 @@ const QString kOpenFolder = QStringLiteral("OpenFolder");
 const QString kServerHost = QStringLiteral("KissServer/Host");
 const QString kServerPort = QStringLiteral("KissServer/Port");
 const QString kWindowGeometry = QStringLiteral("MainWindow/Geometry");
+const QString kArchiveKeep = QStringLiteral("Archive/Keep");
+const QString kArchiveLocation = QStringLiteral("Archive/Location");
+const QString kArchiveStation = QStringLiteral("Archive/Station");
 
 QSettings Stored() {
   return QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel"));
@@ -40,6 +47,25 @@ void RememberServer(const ServerAddress& server) {
   QSettings settings = Stored();
   settings.setValue(kServerHost, server.host);
   settings.setValue(kServerPort, server.port);
+}
+
+ArchiveSettings RememberedArchive() {
+  const QSettings settings = Stored();
+  ArchiveSettings archive;
+  archive.keep = settings.value(kArchiveKeep, true).toBool();
+  archive.location = settings.value(kArchiveLocation).toString();
+  if (archive.location.isEmpty())
+    archive.location = QFile::decodeName(QByteArray::fromStdString(DefaultArchivePath()));
+  archive.station = settings.value(kArchiveStation).toString();
+  if (archive.station.isEmpty()) archive.station = QSysInfo::machineHostName();
+  return archive;
+}
+
+void RememberArchive(const ArchiveSettings& archive) {
+  QSettings settings = Stored();
+  settings.setValue(kArchiveKeep, archive.keep);
+  settings.setValue(kArchiveLocation, archive.location);
+  settings.setValue(kArchiveStation, archive.station);
 }
 
 void RememberWindowGeometry(const QWidget& window) {

@@ -22,6 +22,17 @@ struct ServerAddress {
 ServerAddress RememberedServer();
 void RememberServer(const ServerAddress& server);
 
+// Whether the window keeps every record in the archive (at first it does),
+// the archive (a file or a server URI; at first the default file) and the
+// receiving station (at first this computer's host name).
+struct ArchiveSettings {
+  bool keep = true;
+  QString location;
+  QString station;
+};
+ArchiveSettings RememberedArchive();
+void RememberArchive(const ArchiveSettings& settings);
+
 // The main window's size, place and whether it was maximised. Restoring is
 // false when nothing was remembered; a place off today's screens is moved
 // onto one.

@@ -33,6 +33,10 @@ class BatchView : public virtual CommandView {
   virtual void SetOpenCommandsEnabled(bool enabled) = 0;
   virtual FrameDecoder& Decoder() = 0;
   virtual LoadListener& Listener() = 0;
+  // A file of the batch is about to be read (its records come from it); the
+  // batch is over.
+  virtual void StartingFile(const std::string& path) = 0;
+  virtual void BatchEnded() = 0;
 };
 
 // What the exports ask: the record on display, as the panel shows it.

@@ -15,6 +15,7 @@
 #include "chart.h"
 #include "colors.h"
 #include "fonts.h"
+#include "preferences_dialog.h"
 #include "regional.h"
 #include "settings_file.h"
 #include "text_fit.h"
@@ -70,7 +71,13 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
       store_(store),
       services_(services.Completed()),
       table_(store),
-      decoder_(table_, *this) {
+      keeper_(std::make_unique<ArchiveKeeper>()),
+      archiving_(table_,
+                 [this](const TlmRecord& record, Frame frame) {
+                   keeper_->Keep(record, frame);
+                   ++keptInRun_;
+                 }),
+      decoder_(archiving_, *this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvinel (Tessvar)"));
   setWindowIcon(AppIcon());
@@ -111,6 +118,10 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   connect(live_.get(), &LiveConnection::FramesArrived, this, &MainWindow::LiveRefresh);
   connect(live_.get(), &LiveConnection::RecordingFailed, this, &MainWindow::TellRecordingFailure);
   connect(connect_, &QAction::triggered, this, &MainWindow::ConnectToServer);
+  connect(preferences_, &QAction::triggered, this, &MainWindow::ShowPreferences);
+  connect(keeper_.get(), &ArchiveKeeper::RunArchived, this, &MainWindow::TellArchived);
+  connect(keeper_.get(), &ArchiveKeeper::RunFailed, this, &MainWindow::TellArchiveFailed);
+  ApplyArchiveSettings(RememberedArchive());
   connect(disconnect_, &QAction::triggered, this, &MainWindow::Disconnect);
   EnableLiveCommands();
 
@@ -143,6 +154,9 @@ void MainWindow::BuildMenus() {
   connect_->setObjectName(QStringLiteral("MnuConnect"));
   disconnect_ = file->addAction(QStringLiteral("&Disconnect"));
   disconnect_->setObjectName(QStringLiteral("MnuDisconnect"));
+  file->addSeparator();
+  preferences_ = file->addAction(QStringLiteral("&Preferences..."));
+  preferences_->setObjectName(QStringLiteral("MnuPreferences"));
   file->addSeparator();
   exit_ = file->addAction(QStringLiteral("E&xit"));
   exit_->setObjectName(QStringLiteral("MenuFileExit"));
@@ -247,6 +261,46 @@ void MainWindow::ShowAbout() {
   about_->show();
   about_->raise();
   about_->activateWindow();
+}
+
+void MainWindow::ShowPreferences() {
+  PreferencesDialog dialog(RememberedArchive(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  RememberArchive(dialog.Chosen());
+  ApplyArchiveSettings(dialog.Chosen());
+}
+
+void MainWindow::ApplyArchiveSettings(const ArchiveSettings& settings) {
+  archiving_.SetArchiving(settings.keep);
+  keeper_->Configure(QFile::encodeName(settings.location).toStdString(),
+                     settings.station.toStdString());
+}
+
+void MainWindow::StartingFile(const std::string& path) {
+  keeper_->SetInput(path);
+}
+
+void MainWindow::BatchEnded() {
+  EndArchiveRun();
+}
+
+void MainWindow::EndArchiveRun() {
+  if (keptInRun_ == 0) return;
+  keptInRun_ = 0;
+  keeper_->EndRun();
+}
+
+void MainWindow::TellArchived(qint64 added, qint64 alreadyThere) {
+  status_->setText(QStringLiteral("%1 %2 added to the archive (%3 %4 already there)")
+                       .arg(added)
+                       .arg(added == 1 ? QStringLiteral("record") : QStringLiteral("records"))
+                       .arg(alreadyThere)
+                       .arg(alreadyThere == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+}
+
+void MainWindow::TellArchiveFailed(const QString& reason) {
+  status_->setText(QStringLiteral("The records could not be archived: ") + reason);
+  status_->home(false);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

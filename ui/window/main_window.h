@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "about_window.h"
+#include "archive_keeper.h"
+#include "archiving_sink.h"
 #include "batch_loader.h"
 #include "channel_panel.h"
 #include "chart_frame.h"
@@ -30,6 +32,7 @@
 #include "snapshot_surface.h"
 #include "store.h"
 #include "twips.h"
+#include "user_settings.h"
 
 namespace orvinel {
 
@@ -62,6 +65,8 @@ class MainWindow : public QMainWindow,
   void SetOpenCommandsEnabled(bool enabled) override;
   FrameDecoder& Decoder() override { return decoder_; }
   LoadListener& Listener() override { return *this; }
+  void StartingFile(const std::string& path) override;
+  void BatchEnded() override;
   // Whether the browser stands on a record of the current batch.
   bool RecordOnDisplay() const override;
   PanelTexts DisplayedTexts() const override;
@@ -98,6 +103,10 @@ class MainWindow : public QMainWindow,
   int SelectedChannel() const { return selectedChannel_; }
   AboutWindow* About() const { return about_; }
 
+  // "Preferences...": whether and where every record is archived.
+  void ShowPreferences();
+  ArchiveKeeper& Keeper() { return *keeper_; }
+
   // "Info": opens the one about window, or brings it to the front.
   void ShowAbout();
 
@@ -122,6 +131,12 @@ class MainWindow : public QMainWindow,
   void BuildKeys();
   QByteArrayList DroppedFiles(const QMimeData* mime) const;
   void ApplySettings(const Settings& settings);
+  void ApplyArchiveSettings(const ArchiveSettings& settings);
+  // The archive's word on a batch or pass, in the status line.
+  void TellArchived(qint64 added, qint64 alreadyThere);
+  void TellArchiveFailed(const QString& reason);
+  // The batch or pass is over: the archive tells what it added.
+  void EndArchiveRun();
   // Draws a channel with the record on display marked and its statistics below.
   void DrawChannel(int channel);
   QString StatisticsText(int channel) const;
@@ -137,12 +152,16 @@ class MainWindow : public QMainWindow,
   Store& store_;
   PlatformServices services_;
   TableSink table_;
-  FrameDecoder decoder_;  // one for the window's life: the reception time carries on
+  std::unique_ptr<ArchiveKeeper> keeper_;
+  ArchivingSink archiving_;  // the table, and every record to the archive
+  qint64 keptInRun_ = 0;     // records handed to the archive in this batch or pass
+  FrameDecoder decoder_;     // one for the window's life: the reception time carries on
   QAction* openKiss_;
   QAction* openText_;
   QAction* connect_;
   QAction* disconnect_;
   QAction* exit_;
+  QAction* preferences_;
   QAction* writeCsv_;
   QAction* writeTlm_;
   QAction* info_;

@@ -36,6 +36,8 @@ void MainWindow::ConnectToServer() {
                              MessageIcon::Warning);
     return;
   }
+  // The pass is archived as coming from the server.
+  keeper_->SetInput(live_->ServerText().toStdString());
   // The table starts empty, as for an open command; the frame log keeps its lines.
   HideStartHint();
   InitChannelLabels();
@@ -51,6 +53,7 @@ void MainWindow::ConnectToServer() {
 
 void MainWindow::Disconnect() {
   live_->Stop();
+  EndArchiveRun();
   EnableLiveCommands();
 }
 
@@ -64,6 +67,7 @@ bool MainWindow::MayOpenFiles() {
 }
 
 void MainWindow::LiveRefresh() {
+  keeper_->Flush();  // at most ten times a second: each record archived within a second
   if (log_.LineCount() != linesShown_) {
     linesShown_ = log_.LineCount();
     frameLog_->LinesAdded();

@@ -1,0 +1,126 @@
+// The window keeps every record it reads in the archive: off its own thread,
+// told in the status line, switched off in the preferences.
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include "fake_platform.h"
+#include "frames.h"
+#include "main_window.h"
+#include "preferences_dialog.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+namespace orvinel {
+namespace {
+
+const std::string kTool = ORVINEL_EXPORT_TOOL;
+const std::string kSamples = ORVINEL_SAMPLES_DIR;
+
+std::int64_t Count(const std::string& archive, const char* query) {
+  SQLite::Database db(archive);
+  return db.execAndGet(query).getInt64();
+}
+
+class WindowArchive : public ::testing::Test {
+ protected:
+  WindowArchive() {
+    QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
+    RememberArchive({true, QString::fromStdString(archive), QStringLiteral("DK0ORV")});
+    window = std::make_unique<MainWindow>(
+        *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}});
+    window->show();
+  }
+
+  // A batch as from the command line, then what the archive said of it.
+  QString Read(const std::vector<std::string>& files) {
+    QByteArrayList paths;
+    for (const std::string& file : files) paths << QByteArray::fromStdString(file);
+    EXPECT_TRUE(window->OpenFiles(paths));
+    window->Keeper().WaitUntilWritten();
+    QApplication::processEvents();  // the archive's word reaches the window
+    return window->StatusLine()->text();
+  }
+
+  testing::TempDir dir;
+  const std::string archive = dir.Path("station/archive.sqlite");
+  std::unique_ptr<Store> store = std::make_unique<Store>();
+  testing::ScriptedDialog dialog;
+  testing::RecordingMessages messages;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(WindowArchive, EveryRecordOfABatchIsKeptOnceAndTheStatusLineSaysSo) {
+  // 3,000 records: the table keeps 1,000 of them, the archive every one.
+  const std::string flood = dir.Write("flood.kss", testing::ServerStream(1, 3000));
+  EXPECT_EQ(Read({flood}), "3000 records added to the archive (0 were already there)");
+  EXPECT_EQ(store->TlmCount, 1000);
+  EXPECT_EQ(Read({flood}), "0 records added to the archive (3000 were already there)");
+  EXPECT_EQ(Count(archive, "SELECT count(*) FROM records WHERE station = 'DK0ORV'"), 3000);
+
+  // What the window archived is what the tool writes of the same files.
+  const std::vector<std::string> samples = {kSamples + "/pass-2026-10-14a.kss",
+                                            kSamples + "/passes-2026-10-16.kss"};
+  Read(samples);
+  const auto direct = testing::RunProgram(kTool, {"--decimal=.", samples[0], samples[1]});
+  const auto back =
+      testing::RunProgram(kTool, {"--from-archive", archive, "--since=2026-01-01", "--decimal=."});
+  EXPECT_EQ(back.out, direct.out);
+}
+
+TEST_F(WindowArchive, TurnedOffInThePreferencesNothingIsKept) {
+  QTimer::singleShot(0, window.get(), [] {
+    auto* shown = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->KeepBox()->isChecked());
+    EXPECT_EQ(shown->StationBox()->text(), "DK0ORV");
+    QTest::mouseClick(shown->KeepBox(), Qt::LeftButton);
+    EXPECT_FALSE(shown->ArchiveBox()->isEnabled());
+    QTest::mouseClick(shown->OkButton(), Qt::LeftButton);
+  });
+  window->findChild<QAction*>("MnuPreferences")->trigger();
+  EXPECT_FALSE(RememberedArchive().keep);
+  const std::string pass = dir.Write("pass.kss", testing::CaptureOf(5));
+  EXPECT_EQ(Read({pass}), QString::fromStdString(pass));  // the status line as without an archive
+  EXPECT_FALSE(std::filesystem::exists(archive));
+  EXPECT_EQ(store->TlmCount, 5);
+}
+
+TEST_F(WindowArchive, AnArchiveThatCannotBeWrittenIsToldAndTheRecordsStillShow) {
+  std::filesystem::create_directories(dir.Path("station"));
+  dir.Write("station/archive.sqlite", "not an archive, my notes");
+  const std::string pass = dir.Write("pass.kss", testing::CaptureOf(5));
+  EXPECT_EQ(Read({pass}), QString::fromStdString("The records could not be archived: " + archive +
+                                                 ": file is not a database"));
+  EXPECT_EQ(store->TlmCount, 5);
+  EXPECT_EQ(testing::ReadAll(archive), "not an archive, my notes");
+  EXPECT_TRUE(messages.shown.isEmpty());  // told in the status line, nothing to click away
+}
+
+TEST_F(WindowArchive, TheWindowAndAToolWriteToOneArchiveAtOnce) {
+  const std::string big = dir.Write("big.kss", testing::ServerStream(1, 60000));
+  std::filesystem::create_directories(dir.Path("station"));
+  const pid_t tool = testing::StartProgram(kTool, {"--archive", archive, "--station=OH2ORV", big},
+                                           dir.Path("out"), dir.Path("err"));
+  const std::string pass = dir.Write("pass.kss", testing::ServerStream(59001, 2000));
+  // Which of the 1,000 the window meets first depends on who is quicker.
+  const QRegularExpressionMatch said =
+      QRegularExpression(QStringLiteral("^(\\d+) records added to the archive \\((\\d+) were "
+                                        "already there\\)$"))
+          .match(Read({pass}));
+  ASSERT_TRUE(said.hasMatch()) << said.captured(0).toStdString();
+  EXPECT_EQ(said.captured(1).toInt() + said.captured(2).toInt(), 2000);
+  EXPECT_EQ(testing::WaitForExit(tool), 0) << testing::ReadAll(dir.Path("err"));
+  // 61,000 beacons; the 1,000 both received have two receptions.
+  EXPECT_EQ(Count(archive, "SELECT count(*) FROM records"), 61000);
+  EXPECT_EQ(Count(archive, "SELECT count(*) FROM records WHERE receptions = 2"), 1000);
+}
+
+}  // namespace
+}  // namespace orvinel
