@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "postgres_archive.h"
 #include "sqlite_archive.h"
 
 namespace orvinel {
@@ -15,8 +16,7 @@ bool IsServerLocation(const std::string& location) {
 }  // namespace
 
 Result<std::unique_ptr<Archive>> OpenArchive(const std::string& location) {
-  if (IsServerLocation(location))
-    return Result<std::unique_ptr<Archive>>::Failed(location + ": no PostgreSQL yet");
+  if (IsServerLocation(location)) return PostgresArchive::Open(location);
   return SqliteArchive::Open(location);
 }
 

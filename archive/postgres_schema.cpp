@@ -1,0 +1,83 @@
+// The archive's tables on a PostgreSQL server, made by migrations from an
+// empty database to the version this program writes. One program at a time
+// makes them: the others wait on an advisory lock.
+#include <string>
+
+#include "archive_schema.h"
+#include "channel_schema.h"
+#include "pg_result.h"
+#include "postgres_archive.h"
+
+namespace orvinel {
+namespace {
+
+// Version 1: as in a SQLite archive, with times in milliseconds since 1970
+// (NULL where the reception time is no time) and a unique telemetry text.
+std::string VersionOne() {
+  std::string values;
+  std::string summaries;
+  for (int k = 1; k < kChannelCount; ++k) {
+    const std::string key(Channel(k).jsonKey);
+    values += ", " + key + " double precision NOT NULL";
+    summaries += ", min_" + key + " double precision NOT NULL, max_" + key +
+                 " double precision NOT NULL, sum_" + key + " double precision NOT NULL";
+  }
+  return "CREATE TABLE satellites (id bigserial PRIMARY KEY, name text NOT NULL UNIQUE);"
+         "CREATE TABLE stations (id bigserial PRIMARY KEY, name text NOT NULL UNIQUE);"
+         "CREATE TABLE inputs (id bigserial PRIMARY KEY, name bytea NOT NULL UNIQUE);"
+         "CREATE TABLE beacons (id bigserial PRIMARY KEY, satellite bigint NOT NULL, "
+         "time_ms bigint, rx_time bytea NOT NULL, station bigint NOT NULL, "
+         "input bigint NOT NULL, receptions integer NOT NULL" +
+         values +
+         ", text bytea NOT NULL UNIQUE, frame bytea NOT NULL);"
+         "CREATE INDEX beacons_by_time ON beacons (satellite, time_ms);"
+         "CREATE TABLE receptions (beacon bigint NOT NULL, station bigint NOT NULL, "
+         "input bigint NOT NULL, rx_time bytea NOT NULL, "
+         "PRIMARY KEY (beacon, station, input, rx_time));"
+         "CREATE TABLE rollups (satellite bigint NOT NULL, level integer NOT NULL, "
+         "start bigint NOT NULL, count bigint NOT NULL, first bigint NOT NULL, "
+         "last bigint NOT NULL" +
+         summaries +
+         ", PRIMARY KEY (satellite, level, start));"
+         "CREATE VIEW records AS SELECT s.name AS satellite, "
+         "to_timestamp(b.time_ms / 1000.0) AS time" +
+         RecordsViewValues("b.") +
+         ", t.name AS station, b.receptions AS receptions "
+         "FROM beacons b JOIN satellites s ON s.id = b.satellite "
+         "JOIN stations t ON t.id = b.station;"
+         "CREATE TABLE orvinel_archive (version integer NOT NULL);"
+         "INSERT INTO orvinel_archive VALUES (1);";
+}
+
+}  // namespace
+
+Failure PreparePostgresSchema(PGconn* connection) {
+  if (const Failure failure = PgRun(connection, "BEGIN")) return failure;
+  const auto check = [connection]() -> Failure {
+    if (const Failure failure = PgRun(connection, "SELECT pg_advisory_xact_lock(1330796110)"))
+      return failure;
+    const auto found = PgQuery(connection,
+                               "SELECT to_regclass('orvinel_archive') IS NOT NULL, "
+                               "to_regclass('beacons') IS NOT NULL");
+    if (!found.ok()) return found.failure();
+    const bool archive = PQgetvalue(found.value().get(), 0, 0)[0] == 't';
+    const bool beacons = PQgetvalue(found.value().get(), 0, 1)[0] == 't';
+    if (!archive) {
+      if (beacons)
+        return std::string(
+            "the database has a table \"beacons\" but is no Orvinel archive; it was left as it "
+            "is");
+      return PgRun(connection, VersionOne());
+    }
+    const auto version = PgQuery(connection, "SELECT max(version) FROM orvinel_archive");
+    if (!version.ok()) return version.failure();
+    return RefuseNewer(std::atoi(PQgetvalue(version.value().get(), 0, 0)));
+  };
+  if (const Failure failure = check()) {
+    PgRun(connection, "ROLLBACK");
+    return failure;
+  }
+  return PgRun(connection, "COMMIT");
+}
+
+}  // namespace orvinel
