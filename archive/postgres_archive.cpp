@@ -1,7 +1,6 @@
 #include "postgres_archive.h"
 
 #include <charconv>
-#include <set>
 
 #include "archive_schema.h"
 #include "beacon_text.h"
@@ -94,6 +93,35 @@ Failure Copy(PGconn* connection, const std::string& sql, const std::string& rows
   return failure;
 }
 
+// Adds the batch's new beacons (station $1, input $2) in the order of their
+// texts, so two writers meet the same beacons in the same order and never
+// wait for each other in a circle; answers each added beacon's satellite,
+// time and values.
+std::string AddSql() {
+  return "INSERT INTO beacons (satellite, time_ms, rx_time, station, input, receptions, " +
+         ValueColumns() + ", text, frame) SELECT satellite, time_ms, rx_time, $1, $2, 1, " +
+         ValueColumns() +
+         ", text, frame FROM (SELECT DISTINCT ON (text) * FROM incoming ORDER BY text, seq) "
+         "AS first ORDER BY text ON CONFLICT (text) DO NOTHING RETURNING satellite, time_ms, " +
+         ValueColumns();
+}
+
+// Adds a batch's rollups (in the table incoming_rollups) to the archive's.
+std::string AddRollupsSql() {
+  std::string updates =
+      "count = rollups.count + excluded.count, first = least(rollups.first, excluded.first), "
+      "last = greatest(rollups.last, excluded.last)";
+  for (int k = 1; k < kChannelCount; ++k) {
+    const std::string key(Channel(k).jsonKey);
+    updates += ", min_" + key + " = least(rollups.min_" + key + ", excluded.min_" + key +
+               "), max_" + key + " = greatest(rollups.max_" + key + ", excluded.max_" + key +
+               "), sum_" + key + " = rollups.sum_" + key + " + excluded.sum_" + key;
+  }
+  return "INSERT INTO rollups SELECT * FROM incoming_rollups ORDER BY satellite, level, start "
+         "ON CONFLICT (satellite, level, start) DO UPDATE SET " +
+         updates;
+}
+
 bool Retryable(const std::string& words) {
   return words.find("deadlock detected") != std::string::npos ||
          words.find("could not serialize") != std::string::npos;
@@ -149,6 +177,32 @@ Failure PostgresArchive::Ready() {
   if (PQstatus(connection_) != CONNECTION_OK) return Words(connection_);
   PQsetClientEncoding(connection_, "UTF8");
   return std::nullopt;
+}
+
+Failure PostgresArchive::AddRollups(RollupBatch& rollups) {
+  // One COPY and one statement: a batch touches thousands of rollups.
+  std::string rows;
+  for (const auto& [key, rollup] : rollups.Rows()) {
+    const auto& [satellite, level, start] = key;
+    for (const std::int64_t value :
+         {satellite, std::int64_t{level}, start, rollup.count, rollup.first, rollup.last}) {
+      AppendInteger(rows, value);
+      rows += '\t';
+    }
+    for (std::size_t k = 0; k < rollup.sum.size(); ++k)
+      for (const double value : {rollup.minimum[k], rollup.maximum[k], rollup.sum[k]}) {
+        AppendNumber(rows, value);
+        rows += '\t';
+      }
+    rows.back() = '\n';
+  }
+  if (rows.empty()) return std::nullopt;
+  if (const Failure failure =
+          PgRun(connection_, "CREATE TEMP TABLE incoming_rollups (LIKE rollups) ON COMMIT DROP"))
+    return failure;
+  if (const Failure failure = Copy(connection_, "COPY incoming_rollups FROM STDIN", rows))
+    return failure;
+  return PgRun(connection_, AddRollupsSql());
 }
 
 Result<AddCounts> PostgresArchive::Add(const std::vector<ArchiveEntry>& entries,
@@ -217,71 +271,34 @@ Failure PostgresArchive::AddInTransaction(const std::vector<ArchiveEntry>& entri
 
   const PgParam stationId{std::to_string(station.value())};
   const PgParam inputId{std::to_string(input.value())};
-  // In the order of the texts, so two writers meet the same beacons in the
-  // same order and never wait for each other in a circle.
-  const auto added = PgQuery(
-      connection_,
-      "INSERT INTO beacons (satellite, time_ms, rx_time, station, input, receptions, " +
-          ValueColumns() + ", text, frame) SELECT satellite, time_ms, rx_time, $1, $2, 1, " +
-          ValueColumns() +
-          ", text, frame FROM (SELECT DISTINCT ON (text) * FROM incoming ORDER BY text, seq) "
-          "AS first ORDER BY text ON CONFLICT (text) DO NOTHING RETURNING text",
-      {stationId, inputId});
+  const auto added = PgQuery(connection_, AddSql(), {stationId, inputId});
   if (!added.ok()) return added.failure();
-  std::set<std::string> addedTexts;
-  for (int row = 0; row < PQntuples(added.value().get()); ++row)
-    addedTexts.insert(BytesOf(added.value().get(), row, 0));
-  counts.added = static_cast<std::int64_t>(addedTexts.size());
+  const PGresult* answer = added.value().get();
+  counts.added = PQntuples(answer);
   counts.alreadyThere = static_cast<std::int64_t>(entries.size()) - counts.added;
+  RollupBatch rollups;
+  ChannelValues values{};
+  for (int row = 0; row < PQntuples(answer); ++row) {
+    if (PQgetisnull(answer, row, 1)) continue;  // no time, no rollup
+    for (int k = 1; k < kChannelCount; ++k)
+      values[static_cast<std::size_t>(k - 1)] = NumberOf(PQgetvalue(answer, row, 1 + k));
+    rollups.Add(std::atoll(PQgetvalue(answer, row, 0)), std::atoll(PQgetvalue(answer, row, 1)),
+                values);
+  }
+  if (const Failure failure = AddRollups(rollups)) return failure;
 
   // Receptions other than those the beacons' rows hold; one read again is none.
-  if (const Failure failure = PgRun(
-          connection_,
-          "WITH added AS (INSERT INTO receptions (beacon, station, input, rx_time) "
-          "SELECT b.id, $1, $2, i.rx_time FROM incoming i JOIN beacons b ON b.text = i.text "
-          "WHERE NOT (b.station = $1 AND b.input = $2 AND b.rx_time = i.rx_time) "
-          "ORDER BY b.id ON CONFLICT DO NOTHING RETURNING beacon) "
-          "UPDATE beacons b SET receptions = b.receptions + a.n FROM (SELECT beacon, count(*) AS "
-          "n FROM added GROUP BY beacon) a WHERE b.id = a.beacon",
-          {stationId, inputId}))
-    return failure;
-
-  RollupBatch rollups;
-  for (const ArchiveEntry& entry : entries) {
-    const auto time = MillisecondsFromUtcText(entry.record.RxTime);
-    // Each beacon added once: the first entry with its text.
-    if (time && addedTexts.erase(std::string(BeaconText(entry.frame))) == 1)
-      rollups.Add(satellites[entry.record.SatId], *time, entry.record.Values);
-  }
-  std::string summaryColumns;
-  std::string updates =
-      "count = rollups.count + excluded.count, first = least(rollups.first, excluded.first), "
-      "last = greatest(rollups.last, excluded.last)";
-  for (int k = 1; k < kChannelCount; ++k) {
-    const std::string key(Channel(k).jsonKey);
-    summaryColumns += ", min_" + key + ", max_" + key + ", sum_" + key;
-    updates += ", min_" + key + " = least(rollups.min_" + key + ", excluded.min_" + key +
-               "), max_" + key + " = greatest(rollups.max_" + key + ", excluded.max_" + key +
-               "), sum_" + key + " = rollups.sum_" + key + " + excluded.sum_" + key;
-  }
-  std::string marks;
-  for (int k = 1; k <= 6 + 3 * (kChannelCount - 1); ++k)
-    marks += (k > 1 ? ", $" : "$") + std::to_string(k);
-  const std::string upsert = "INSERT INTO rollups (satellite, level, start, count, first, last" +
-                             summaryColumns + ") VALUES (" + marks +
-                             ") ON CONFLICT (satellite, level, start) DO UPDATE SET " + updates;
-  for (const auto& [key, rollup] : rollups.Rows()) {
-    const auto& [satellite, level, start] = key;
-    std::vector<PgParam> params = {{std::to_string(satellite)},    {std::to_string(level)},
-                                   {std::to_string(start)},        {std::to_string(rollup.count)},
-                                   {std::to_string(rollup.first)}, {std::to_string(rollup.last)}};
-    for (std::size_t k = 0; k < rollup.sum.size(); ++k)
-      for (const double value : {rollup.minimum[k], rollup.maximum[k], rollup.sum[k]}) {
-        params.emplace_back();
-        AppendNumber(params.back().value, value);
-      }
-    if (const Failure failure = PgRun(connection_, upsert, params)) return failure;
-  }
+  if (counts.alreadyThere > 0)
+    if (const Failure failure = PgRun(
+            connection_,
+            "WITH added AS (INSERT INTO receptions (beacon, station, input, rx_time) "
+            "SELECT b.id, $1, $2, i.rx_time FROM incoming i JOIN beacons b ON b.text = i.text "
+            "WHERE NOT (b.station = $1 AND b.input = $2 AND b.rx_time = i.rx_time) "
+            "ORDER BY b.id ON CONFLICT DO NOTHING RETURNING beacon) "
+            "UPDATE beacons b SET receptions = b.receptions + a.n FROM (SELECT beacon, count(*) "
+            "AS n FROM added GROUP BY beacon) a WHERE b.id = a.beacon",
+            {stationId, inputId}))
+      return failure;
   return PgRun(connection_, "COMMIT");
 }
 

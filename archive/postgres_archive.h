@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive.h"
+#include "rollup.h"
 
 namespace orvinel {
 
@@ -36,6 +37,8 @@ class PostgresArchive : public Archive {
   Failure Ready();
   Failure AddInTransaction(const std::vector<ArchiveEntry>& entries, const ReceptionSource& source,
                            AddCounts& counts);
+  // Adds a batch's rollups to the archive's.
+  Failure AddRollups(RollupBatch& rollups);
 
   std::string name_;
   PGconn* connection_;
