@@ -120,6 +120,7 @@ LiveSummary LiveSession::Run() {
   }
   if (countShown_) std::fputs("\r\033[K", stderr);
   Archive(true);
+  summary_.archiveFailed = archive_ && (archive_->Pending() > 0 || archive_->Dropped() > 0);
   recording_->Drain();
   summary_.recordingFailed = recordingFailed_;
   summary_.frames = capture_.FramesReceived();
@@ -151,7 +152,7 @@ TlmRecord* LiveSession::NextRecord() {
 }
 
 void LiveSession::RecordComplete(Frame frame) {
-  if (archive_ && !summary_.archiveFailed && archive_->Take(record_, frame)) Archive(true);
+  if (archive_) archive_->Take(record_, frame);  // a failure is told by Archive
   if (output_ && output_->Write(record_, live_.record))
     summary_.outputFailed = true;
   else
@@ -159,13 +160,23 @@ void LiveSession::RecordComplete(Frame frame) {
 }
 
 void LiveSession::Archive(bool now) {
-  if (!archive_ || summary_.archiveFailed || archive_->Pending() == 0) return;
-  if (!now && Clock::now() - archived_ < std::chrono::seconds(1)) return;
+  if (!archive_ || archive_->Pending() == 0) return;
+  // Every second; while the archive cannot be written, a new try every 5 s.
+  const auto pause = archive_->Holding() ? kRetryInterval : std::chrono::seconds(1);
+  if (!now && Clock::now() - archived_ < pause) return;
   archived_ = Clock::now();
-  if (const Failure failure = archive_->Flush()) {
-    // Told once; the pass goes on into the recording and the output.
-    summary_.archiveFailed = true;
-    Say(*failure + "; the pass is no longer archived");
+  const Failure failure = archive_->Flush();
+  const std::string& name = archive_->Target().Name();
+  if (failure && !toldHolding_) {
+    Say(*failure + "; the records are held until it can be written");
+    toldHolding_ = true;
+  } else if (!failure && toldHolding_) {
+    Say(name + " can be written again; the records held are archived");
+    toldHolding_ = false;
+  }
+  if (archive_->Dropped() > 0 && !toldDropped_) {
+    Say(name + ": no more records can be held; later ones are in the recording only");
+    toldDropped_ = true;
   }
 }
 

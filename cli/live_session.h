@@ -74,6 +74,8 @@ class LiveSession : private RecordSink {
   RecordOutput* output_;
   ArchiveWriter* archive_;
   Clock::time_point archived_ = Clock::now();  // when the archive was last written
+  bool toldHolding_ = false;
+  bool toldDropped_ = false;
   const volatile std::sig_atomic_t& stopRequested_;
   std::optional<Clock::time_point> end_;
   sigset_t waitMask_;  // the signal mask while waiting: SIGINT and SIGTERM let through

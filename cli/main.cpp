@@ -141,7 +141,9 @@ int Record(const Options& options) {
   if (!options.archive.empty()) {
     archive = OpenToolArchive(options.archive, false);
     if (!archive) return 1;
-    writer = std::make_unique<ArchiveWriter>(*archive, StationName(options));
+    // A pass goes on while the archive cannot be written: about 64 MiB of
+    // records wait for it.
+    writer = std::make_unique<ArchiveWriter>(*archive, StationName(options), 262144);
   }
   OnInterrupt();
   // A reader of standard output that goes away ends the session as a failed
@@ -174,8 +176,13 @@ int Record(const Options& options) {
         Plural(summary.frames, "frame", "frames").c_str(),
         Plural(summary.records, "record", "records").c_str(), table ? "written" : "read",
         Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str());
-  if (writer && !summary.archiveFailed && !options.quiet)
-    ReportArchiveCounts(*archive, writer->Counts());
+  if (writer && !options.quiet) ReportArchiveCounts(*archive, writer->Counts());
+  if (summary.archiveFailed)
+    std::fprintf(
+        stderr, "orvinel-export: %s: %lld records could not be archived; they are in %s\n",
+        archive->Name().c_str(),
+        static_cast<long long>(writer->Pending()) + static_cast<long long>(writer->Dropped()),
+        live.record.c_str());
   if (!summary.serverReached)
     std::fprintf(stderr, "orvinel-export: %s was never reached; nothing was received\n",
                  session.SourceName().c_str());

@@ -3,9 +3,15 @@
 // a database that is not an archive left as it was.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "archive.h"
 #include "frames.h"
+#include "kiss_server.h"
 #include "postgres_server.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -121,6 +127,41 @@ TEST_F(ArchiveServer, ADatabaseThatIsNoArchiveIsRefusedAndLeftAsItWas) {
                          "was left as it is\n");
   EXPECT_EQ(Ask("SELECT string_agg(note, ',') FROM beacons"), "mine");
   EXPECT_EQ(Ask("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), "1");
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  // A minute at most, so that what never comes fails the test.
+  for (int tries = 0; tries < 3000 && !done(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return done();
+}
+
+TEST_F(ArchiveServer, AServerStoppedAndStartedDuringAPassLosesAndDoublesNothing) {
+  testing::KissServer kiss;
+  const std::string err = dir.Path("err");
+  const pid_t tool =
+      testing::StartProgram(kTool,
+                            {"--connect", "127.0.0.1:" + std::to_string(kiss.Port()), "--record",
+                             dir.Path("pass.kss"), "--archive", server.Uri()},
+                            dir.Path("out"), err);
+  kiss.Send(testing::ServerStream(1, 10));
+  ASSERT_TRUE(WaitUntil([&] { return Ask("SELECT count(*) FROM records") == "10"; }))
+      << testing::ReadAll(err);
+  ASSERT_TRUE(server.Stop());
+  kiss.Send(testing::ServerStream(11, 10));
+  ASSERT_TRUE(WaitUntil([&] {
+    return testing::ReadAll(err).find("the records are held until it can be written") !=
+           std::string::npos;
+  })) << testing::ReadAll(err);
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(WaitUntil([&] { return Ask("SELECT count(*) FROM records") == "20"; }))
+      << testing::ReadAll(err);
+  ::kill(tool, SIGINT);
+  EXPECT_EQ(testing::WaitForExit(tool), 0) << testing::ReadAll(err);
+  EXPECT_EQ(Ask("SELECT sum(receptions) FROM records"), "20");
+  EXPECT_NE(testing::ReadAll(err).find(" can be written again; the records held are archived"),
+            std::string::npos)
+      << testing::ReadAll(err);
 }
 
 TEST(ArchiveUri, IsShownWithoutItsPassword) {
