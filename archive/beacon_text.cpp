@@ -15,7 +15,7 @@ std::int64_t TextKey(std::string_view text) {
     hash ^= static_cast<unsigned char>(byte);
     hash *= 1099511628211ull;
   }
-  return static_cast<std::int64_t>(hash);
+  return static_cast<std::int64_t>(hash >> 33);  // 31 bits: a small integer on disk
 }
 
 }  // namespace orvinel

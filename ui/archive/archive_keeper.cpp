@@ -83,20 +83,15 @@ void ArchiveKeeper::Work() {
 
 void ArchiveKeeper::Write(Job& job) {
   if (job.endsRun) {
-    // Told on the window's thread, once per run.
-    const Failure failure = runFailure_;
+    // Told on the window's thread; a failure was told when it came.
+    const bool failed = runFailure_.has_value();
     const AddCounts counts = runCounts_;
     runFailure_.reset();
     runCounts_ = {};
-    QMetaObject::invokeMethod(
-        this,
-        [this, failure, counts] {
-          if (failure)
-            emit RunFailed(QString::fromLocal8Bit(failure->c_str()));
-          else
-            emit RunArchived(counts.added, counts.alreadyThere);
-        },
-        Qt::QueuedConnection);
+    if (!failed)
+      QMetaObject::invokeMethod(
+          this, [this, counts] { emit RunArchived(counts.added, counts.alreadyThere); },
+          Qt::QueuedConnection);
     return;
   }
   if (runFailure_) return;  // the rest of a failed run is not tried again
@@ -110,7 +105,7 @@ void ArchiveKeeper::Write(Job& job) {
     }
     Result<std::unique_ptr<Archive>> opened = OpenArchive(job.location);
     if (!opened.ok()) {
-      runFailure_ = opened.failure();
+      Fail(*opened.failure());
       return;
     }
     archive_ = std::move(opened.value());
@@ -118,12 +113,20 @@ void ArchiveKeeper::Write(Job& job) {
   }
   const Result<AddCounts> added = archive_->Add(job.entries, job.source);
   if (!added.ok()) {
-    runFailure_ = added.failure();
+    Fail(*added.failure());
     archive_.reset();  // opened again for the next run: the trouble may be gone
     return;
   }
   runCounts_.added += added.value().added;
   runCounts_.alreadyThere += added.value().alreadyThere;
+}
+
+void ArchiveKeeper::Fail(const std::string& reason) {
+  // Told at once, while a pass goes on, and once for the run.
+  runFailure_ = reason;
+  QMetaObject::invokeMethod(
+      this, [this, reason] { emit RunFailed(QString::fromLocal8Bit(reason.c_str())); },
+      Qt::QueuedConnection);
 }
 
 }  // namespace orvinel

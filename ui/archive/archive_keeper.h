@@ -17,8 +17,9 @@ namespace orvinel {
 // Keeps the window's records in the archive. The writing happens on a thread
 // of its own, so the window does not wait for the database; only a reader
 // that runs more than a few batches ahead of it waits, so memory stays
-// bounded. A run is a batch of files or a live pass: its end is told once,
-// with what was added or why the archive could not be written.
+// bounded. A run is a batch of files or a live pass: what it added is told
+// at its end, or why the archive could not be written as soon as that is
+// known, once; the rest of that run is not archived.
 class ArchiveKeeper : public QObject {
   Q_OBJECT
 
@@ -54,6 +55,7 @@ class ArchiveKeeper : public QObject {
   void Queue(Job job);
   void Work();
   void Write(Job& job);
+  void Fail(const std::string& reason);
 
   static constexpr std::size_t kBatch = 8192;
   static constexpr std::size_t kQueued = 4;  // batches ahead before the reader waits

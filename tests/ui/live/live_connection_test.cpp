@@ -1,3 +1,4 @@
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "archive.h"
 #include "live_window_fixture.h"
 
 namespace orvinel {
@@ -125,6 +127,34 @@ TEST_F(LiveWindowTest, FramesWithoutTimestampsGetTheirTimeOfArrival) {
   }
   window->Disconnect();
   EXPECT_EQ(ReadBack(Capture()).records, Shown().records);
+}
+
+// The archive at first: the default file (in this run's own data folder).
+std::int64_t ArchivedFrom(const std::string& server) {
+  try {
+    SQLite::Database db(DefaultArchivePath());
+    SQLite::Statement count(db,
+                            "SELECT count(*) FROM beacons b JOIN inputs i ON i.id = b.input "
+                            "WHERE i.name = CAST(? AS BLOB)");
+    count.bind(1, server);
+    return count.executeStep() ? count.getColumn(0).getInt64() : 0;
+  } catch (const SQLite::Exception&) {
+    return -1;  // not made yet
+  }
+}
+
+TEST_F(LiveWindowTest, ThePassIsArchivedWhileItGoesOnAndToldWhenItEnds) {
+  KissServer server;
+  ConnectTo(server);
+  const std::string source = "127.0.0.1:" + std::to_string(server.Port());
+  server.Send(ServerStream(1, 7));
+  // Each record in the archive within a second of its frame, while connected.
+  ASSERT_TRUE(WaitFor([&] { return ArchivedFrom(source) == 7; }));
+  window->Disconnect();
+  window->Keeper().WaitUntilWritten();
+  ASSERT_TRUE(WaitFor([&] { return Status().startsWith("7 records added to the archive"); }))
+      << Status().toStdString();
+  EXPECT_EQ(Status(), "7 records added to the archive (0 were already there)");
 }
 
 TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
