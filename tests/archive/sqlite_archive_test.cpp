@@ -219,7 +219,7 @@ TEST_P(Summaries, AgreeWithTheBeaconsTheySumUp) {
   EXPECT_EQ(total, 600);
 }
 
-// 1 bucket: weekly rollups; 30: six-hour ones; 700: minutes; 5000: the beacons.
+// 1 bucket: rollups of 17 hours; 30: of 64 minutes; 700: of 4 minutes; 5000: the beacons.
 INSTANTIATE_TEST_SUITE_P(Buckets, Summaries, ::testing::Values(1, 30, 700, 5000));
 
 }  // namespace
