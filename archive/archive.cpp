@@ -7,13 +7,9 @@
 
 namespace orvinel {
 
-namespace {
-
 bool IsServerLocation(const std::string& location) {
   return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
 }
-
-}  // namespace
 
 Result<std::unique_ptr<Archive>> OpenArchive(const std::string& location) {
   if (IsServerLocation(location)) return PostgresArchive::Open(location);

@@ -89,6 +89,10 @@ class Archive {
   virtual Result<std::vector<SummaryBucket>> Summarise(const SummaryQuery& query) = 0;
 };
 
+// Whether a location names a server ("postgresql://", "postgres://") rather
+// than a file.
+bool IsServerLocation(const std::string& location);
+
 // The archive a location names: a "postgresql://" or "postgres://" URI, or
 // else the path of a SQLite file, made when missing. A file that is no
 // archive, or an archive of a newer version, is refused and left as it is.

@@ -22,15 +22,11 @@ std::int64_t NowMilliseconds() {
       .count();
 }
 
-bool IsFilePath(const std::string& location) {
-  return location.rfind("postgresql://", 0) != 0 && location.rfind("postgres://", 0) != 0;
-}
-
 }  // namespace
 
 std::unique_ptr<Archive> OpenToolArchive(const std::string& location, bool forReading) {
   struct stat status {};
-  if (forReading && IsFilePath(location) && ::stat(location.c_str(), &status) != 0) {
+  if (forReading && !IsServerLocation(location) && ::stat(location.c_str(), &status) != 0) {
     ReportFailure(location, std::strerror(errno));
     return nullptr;
   }
@@ -58,7 +54,7 @@ void ReportArchiveCounts(const Archive& archive, const AddCounts& counts) {
 
 int WriteFromArchive(const Options& options, char decimalSeparator) {
   const ArchiveReading& reading = *options.fromArchive;
-  if (!options.output.empty() && options.output != "-" && IsFilePath(reading.archive) &&
+  if (!options.output.empty() && options.output != "-" && !IsServerLocation(reading.archive) &&
       SameFile(options.output, reading.archive)) {
     std::fprintf(stderr, "orvinel-export: %s is the archive; it is not replaced\n",
                  options.output.c_str());

@@ -98,7 +98,7 @@ void ArchiveKeeper::Write(Job& job) {
   if (!archive_ || openLocation_ != job.location) {
     archive_.reset();
     // The folder of a file is made when missing, as the default's is at first.
-    if (job.location.find("://") == std::string::npos) {
+    if (!IsServerLocation(job.location)) {
       std::error_code ignored;
       std::filesystem::create_directories(std::filesystem::path(job.location).parent_path(),
                                           ignored);
