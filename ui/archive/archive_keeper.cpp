@@ -41,8 +41,14 @@ void ArchiveKeeper::Flush() {
   Queue(std::move(job));
 }
 
+void ArchiveKeeper::StartPass() {
+  Flush();
+  pass_ = true;
+}
+
 void ArchiveKeeper::EndRun() {
   Flush();
+  pass_ = false;
   Job end;
   end.endsRun = true;
   Queue(std::move(end));
@@ -51,6 +57,7 @@ void ArchiveKeeper::EndRun() {
 void ArchiveKeeper::Queue(Job job) {
   job.source = source_;
   job.location = location_;
+  job.holdable = pass_;
   std::unique_lock<std::mutex> lock(mutex_);
   // A reader far ahead of the archive waits for it rather than filling memory.
   changed_.wait(lock, [this] { return jobs_.size() < kQueued; });
@@ -67,8 +74,20 @@ void ArchiveKeeper::WaitUntilWritten() {
 void ArchiveKeeper::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;  // stopping, and all written
+    const auto ready = [this] { return stopping_ || !jobs_.empty(); };
+    if (waiting_.empty()) {
+      changed_.wait(lock, ready);
+    } else if (!changed_.wait_for(lock, kRetry, ready)) {
+      lock.unlock();
+      TryHeld();
+      lock.lock();
+      continue;
+    }
+    if (jobs_.empty()) {  // stopping, and all handed over written
+      lock.unlock();
+      TryHeld();  // a last try for what a pass still holds
+      return;
+    }
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     busy_ = true;
@@ -83,8 +102,9 @@ void ArchiveKeeper::Work() {
 
 void ArchiveKeeper::Write(Job& job) {
   if (job.endsRun) {
-    // Told on the window's thread; a failure was told when it came.
-    const bool failed = runFailure_.has_value();
+    // Told on the window's thread; a failure was told when it came, and
+    // records still held are told when they are written.
+    const bool failed = runFailure_.has_value() || !waiting_.empty();
     const AddCounts counts = runCounts_;
     runFailure_.reset();
     runCounts_ = {};
@@ -95,6 +115,28 @@ void ArchiveKeeper::Write(Job& job) {
     return;
   }
   if (runFailure_) return;  // the rest of a failed run is not tried again
+  if (job.holdable && !waiting_.empty()) {
+    // Behind the held ones, in order.
+    if (waitingEntries_ + job.entries.size() <= kHoldLimit) {
+      waitingEntries_ += job.entries.size();
+      waiting_.push_back(std::move(job));
+    }
+    return;
+  }
+  const Failure failure = Add(job);
+  if (!failure) return;
+  if (!job.holdable) {
+    Fail(*failure);
+    return;
+  }
+  waitingEntries_ = job.entries.size();
+  waiting_.push_back(std::move(job));
+  QMetaObject::invokeMethod(
+      this, [this, reason = *failure] { emit PassHeld(QString::fromLocal8Bit(reason.c_str())); },
+      Qt::QueuedConnection);
+}
+
+Failure ArchiveKeeper::Add(Job& job) {
   if (!archive_ || openLocation_ != job.location) {
     archive_.reset();
     // The folder of a file is made when missing, as the default's is at first.
@@ -104,21 +146,30 @@ void ArchiveKeeper::Write(Job& job) {
                                           ignored);
     }
     Result<std::unique_ptr<Archive>> opened = OpenArchive(job.location);
-    if (!opened.ok()) {
-      Fail(*opened.failure());
-      return;
-    }
+    if (!opened.ok()) return opened.failure();
     archive_ = std::move(opened.value());
     openLocation_ = job.location;
   }
   const Result<AddCounts> added = archive_->Add(job.entries, job.source);
   if (!added.ok()) {
-    Fail(*added.failure());
-    archive_.reset();  // opened again for the next run: the trouble may be gone
-    return;
+    archive_.reset();  // opened again for the next try: the trouble may be gone
+    return added.failure();
   }
   runCounts_.added += added.value().added;
   runCounts_.alreadyThere += added.value().alreadyThere;
+  return std::nullopt;
+}
+
+void ArchiveKeeper::TryHeld() {
+  if (waiting_.empty()) return;
+  while (!waiting_.empty()) {
+    // A beacon written before the failure was heard of is written again as nothing.
+    if (Add(waiting_.front())) return;
+    waitingEntries_ -= waiting_.front().entries.size();
+    waiting_.pop_front();
+  }
+  QMetaObject::invokeMethod(
+      this, [this] { emit PassResumed(); }, Qt::QueuedConnection);
 }
 
 void ArchiveKeeper::Fail(const std::string& reason) {

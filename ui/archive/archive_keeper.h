@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -36,6 +37,10 @@ class ArchiveKeeper : public QObject {
   void Keep(const TlmRecord& record, Frame frame);
   // Hands what is held to the writing thread.
   void Flush();
+  // The records from here on are of a live pass: while the archive cannot
+  // be written they are held (up to kHoldLimit) and tried again every 5 s,
+  // as a lost server is, instead of the pass's archiving being given up.
+  void StartPass();
   // The run is over: RunArchived or RunFailed follows once it is written.
   void EndRun();
   // Waits until everything handed over is written.
@@ -44,6 +49,9 @@ class ArchiveKeeper : public QObject {
  signals:
   void RunArchived(qint64 added, qint64 alreadyThere);
   void RunFailed(const QString& reason);
+  // A pass's records wait for the archive; they are written again.
+  void PassHeld(const QString& reason);
+  void PassResumed();
 
  private:
   struct Job {
@@ -51,17 +59,24 @@ class ArchiveKeeper : public QObject {
     ReceptionSource source;
     std::string location;
     bool endsRun = false;
+    bool holdable = false;
   };
   void Queue(Job job);
   void Work();
   void Write(Job& job);
   void Fail(const std::string& reason);
+  // Adds a job's beacons; the failure, or none.
+  Failure Add(Job& job);
+  void TryHeld();
 
   static constexpr std::size_t kBatch = 8192;
-  static constexpr std::size_t kQueued = 4;  // batches ahead before the reader waits
+  static constexpr std::size_t kQueued = 4;          // batches ahead before the reader waits
+  static constexpr std::size_t kHoldLimit = 262144;  // about 64 MiB of a pass's records
+  static constexpr std::chrono::seconds kRetry{5};
 
   std::string location_;
   ReceptionSource source_;
+  bool pass_ = false;
   std::vector<ArchiveEntry> held_;
 
   // Shared with the writing thread.
@@ -76,6 +91,8 @@ class ArchiveKeeper : public QObject {
   std::string openLocation_;
   AddCounts runCounts_;
   Failure runFailure_;
+  std::deque<Job> waiting_;  // a pass's jobs held while the archive fails
+  std::size_t waitingEntries_ = 0;
 
   std::thread thread_;
 };

@@ -15,7 +15,6 @@
 #include "chart.h"
 #include "colors.h"
 #include "fonts.h"
-#include "preferences_dialog.h"
 #include "regional.h"
 #include "settings_file.h"
 #include "text_fit.h"
@@ -118,10 +117,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   connect(live_.get(), &LiveConnection::FramesArrived, this, &MainWindow::LiveRefresh);
   connect(live_.get(), &LiveConnection::RecordingFailed, this, &MainWindow::TellRecordingFailure);
   connect(connect_, &QAction::triggered, this, &MainWindow::ConnectToServer);
-  connect(preferences_, &QAction::triggered, this, &MainWindow::ShowPreferences);
-  connect(keeper_.get(), &ArchiveKeeper::RunArchived, this, &MainWindow::TellArchived);
-  connect(keeper_.get(), &ArchiveKeeper::RunFailed, this, &MainWindow::TellArchiveFailed);
-  ApplyArchiveSettings(RememberedArchive());
+  ConnectArchive();
   connect(disconnect_, &QAction::triggered, this, &MainWindow::Disconnect);
   EnableLiveCommands();
 
@@ -261,46 +257,6 @@ void MainWindow::ShowAbout() {
   about_->show();
   about_->raise();
   about_->activateWindow();
-}
-
-void MainWindow::ShowPreferences() {
-  PreferencesDialog dialog(RememberedArchive(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  RememberArchive(dialog.Chosen());
-  ApplyArchiveSettings(dialog.Chosen());
-}
-
-void MainWindow::ApplyArchiveSettings(const ArchiveSettings& settings) {
-  archiving_.SetArchiving(settings.keep);
-  keeper_->Configure(QFile::encodeName(settings.location).toStdString(),
-                     settings.station.toStdString());
-}
-
-void MainWindow::StartingFile(const std::string& path) {
-  keeper_->SetInput(path);
-}
-
-void MainWindow::BatchEnded() {
-  EndArchiveRun();
-}
-
-void MainWindow::EndArchiveRun() {
-  if (keptInRun_ == 0) return;
-  keptInRun_ = 0;
-  keeper_->EndRun();
-}
-
-void MainWindow::TellArchived(qint64 added, qint64 alreadyThere) {
-  status_->setText(QStringLiteral("%1 %2 added to the archive (%3 %4 already there)")
-                       .arg(added)
-                       .arg(added == 1 ? QStringLiteral("record") : QStringLiteral("records"))
-                       .arg(alreadyThere)
-                       .arg(alreadyThere == 1 ? QStringLiteral("was") : QStringLiteral("were")));
-}
-
-void MainWindow::TellArchiveFailed(const QString& reason) {
-  status_->setText(QStringLiteral("The records could not be archived: ") + reason);
-  status_->home(false);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -131,6 +131,7 @@ class MainWindow : public QMainWindow,
   void BuildKeys();
   QByteArrayList DroppedFiles(const QMimeData* mime) const;
   void ApplySettings(const Settings& settings);
+  void ConnectArchive();
   void ApplyArchiveSettings(const ArchiveSettings& settings);
   // The archive's word on a batch or pass, in the status line.
   void TellArchived(qint64 added, qint64 alreadyThere);

@@ -38,6 +38,7 @@ void MainWindow::ConnectToServer() {
   }
   // The pass is archived as coming from the server.
   keeper_->SetInput(live_->ServerText().toStdString());
+  keeper_->StartPass();
   // The table starts empty, as for an open command; the frame log keeps its lines.
   HideStartHint();
   InitChannelLabels();

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include "archive.h"
 #include "live_window_fixture.h"
+#include "postgres_server.h"
 #include "small_filesystem.h"
 
 namespace orvinel {
@@ -80,6 +82,46 @@ TEST_F(LiveWindowTest, NoServerIsToldAndTriedAgainUntilDisconnected) {
   QTest::qWait(500);
   EXPECT_EQ(attempts, after);
   EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(LiveWindowTest, AnArchiveServerThatGoesAwayMidPassLosesAndDoublesNothing) {
+  testing::PostgresServer database;
+  if (!database.Missing().empty()) GTEST_SKIP() << database.Missing();
+  RememberArchive({true, QString::fromStdString(database.Uri()), QStringLiteral("DK0ORV")});
+  window.reset();
+  window = std::make_unique<MainWindow>(
+      *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents()});
+  window->show();
+  const auto archived = [&database] {
+    auto archive = OpenArchive(database.Uri());
+    std::int64_t count = 0;
+    if (archive.ok())
+      archive.value()->ReadBeacons({}, [&count](const ArchivedBeacon&) { return ++count > 0; });
+    return count;
+  };
+
+  KissServer server;
+  ConnectTo(server);
+  server.Send(ServerStream(1, 5));
+  ASSERT_TRUE(WaitFor([&] { return archived() == 5; }, 30000));
+  ASSERT_TRUE(database.Stop());
+  server.Send(ServerStream(6, 5));
+  ASSERT_TRUE(
+      WaitFor([&] { return Status().contains("the records are held until it can"); }, 30000))
+      << Status().toStdString();
+  EXPECT_EQ(store->TlmCount, 10);  // the pass goes on in the window
+  ASSERT_TRUE(database.Start());
+  ASSERT_TRUE(WaitFor([&] { return archived() == 10; }, 30000)) << Status().toStdString();
+  EXPECT_TRUE(WaitFor([&] { return Status().startsWith("The archive can be written again"); }))
+      << Status().toStdString();
+  window->Disconnect();
+  window->Keeper().WaitUntilWritten();
+  std::int64_t receptions = 0;
+  OpenArchive(database.Uri()).value()->ReadBeacons({}, [&](const ArchivedBeacon& beacon) {
+    receptions += beacon.receptions;
+    return true;
+  });
+  EXPECT_EQ(receptions, 10);
 }
 
 TEST_F(LiveWindowTest, ACaptureThatCannotBeMadeIsToldAndNothingConnects) {

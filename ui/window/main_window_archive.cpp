@@ -1,0 +1,68 @@
+// The main window's archive: every record of a batch or pass kept there,
+// what the archive says of it in the status line, and the preferences.
+#include <QFile>
+
+#include "main_window.h"
+#include "preferences_dialog.h"
+
+namespace orvinel {
+
+void MainWindow::ConnectArchive() {
+  connect(preferences_, &QAction::triggered, this, &MainWindow::ShowPreferences);
+  connect(keeper_.get(), &ArchiveKeeper::RunArchived, this, &MainWindow::TellArchived);
+  connect(keeper_.get(), &ArchiveKeeper::RunFailed, this, &MainWindow::TellArchiveFailed);
+  connect(keeper_.get(), &ArchiveKeeper::PassHeld, this, [this](const QString& reason) {
+    status_->setText(QStringLiteral("The archive cannot be written (%1); the records are held "
+                                    "until it can")
+                         .arg(reason));
+    status_->home(false);
+  });
+  connect(keeper_.get(), &ArchiveKeeper::PassResumed, this, [this] {
+    status_->setText(
+        QStringLiteral("The archive can be written again; the records held are "
+                       "archived"));
+  });
+  ApplyArchiveSettings(RememberedArchive());
+}
+
+void MainWindow::ShowPreferences() {
+  PreferencesDialog dialog(RememberedArchive(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  RememberArchive(dialog.Chosen());
+  ApplyArchiveSettings(dialog.Chosen());
+}
+
+void MainWindow::ApplyArchiveSettings(const ArchiveSettings& settings) {
+  archiving_.SetArchiving(settings.keep);
+  keeper_->Configure(QFile::encodeName(settings.location).toStdString(),
+                     settings.station.toStdString());
+}
+
+void MainWindow::StartingFile(const std::string& path) {
+  keeper_->SetInput(path);
+}
+
+void MainWindow::BatchEnded() {
+  EndArchiveRun();
+}
+
+void MainWindow::EndArchiveRun() {
+  if (keptInRun_ == 0) return;
+  keptInRun_ = 0;
+  keeper_->EndRun();
+}
+
+void MainWindow::TellArchived(qint64 added, qint64 alreadyThere) {
+  status_->setText(QStringLiteral("%1 %2 added to the archive (%3 %4 already there)")
+                       .arg(added)
+                       .arg(added == 1 ? QStringLiteral("record") : QStringLiteral("records"))
+                       .arg(alreadyThere)
+                       .arg(alreadyThere == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+}
+
+void MainWindow::TellArchiveFailed(const QString& reason) {
+  status_->setText(QStringLiteral("The records could not be archived: ") + reason);
+  status_->home(false);
+}
+
+}  // namespace orvinel
