@@ -45,6 +45,14 @@ std::string StationName(const Options& options) {
   return host;
 }
 
+bool OpenRunArchive(const Options& options, std::size_t holdLimit, RunArchive& run) {
+  if (options.archive.empty()) return true;
+  run.archive = OpenToolArchive(options.archive, false);
+  if (!run.archive) return false;
+  run.writer = std::make_unique<ArchiveWriter>(*run.archive, StationName(options), holdLimit);
+  return true;
+}
+
 void ReportArchiveCounts(const Archive& archive, const AddCounts& counts) {
   std::fprintf(
       stderr, "orvinel-export: %s: %lld %s added, %lld %s already there\n", archive.Name().c_str(),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive.h"
+#include "archive_writer.h"
 #include "command_line.h"
 
 namespace orvinel::cli {
@@ -14,6 +15,20 @@ std::unique_ptr<Archive> OpenToolArchive(const std::string& location, bool forRe
 
 // The station --station names, else this computer's host name.
 std::string StationName(const Options& options);
+
+// With --archive alone no table is written.
+inline bool WritesTable(const Options& options) {
+  return options.archive.empty() || !options.output.empty();
+}
+
+// The archive --archive names and the writer a run adds to it with (none
+// without --archive); `holdLimit` as ArchiveWriter takes it. False when the
+// archive cannot be opened, which is told.
+struct RunArchive {
+  std::unique_ptr<Archive> archive;
+  std::unique_ptr<ArchiveWriter> writer;
+};
+bool OpenRunArchive(const Options& options, std::size_t holdLimit, RunArchive& run);
 
 // "orvinel-export: ARCHIVE: N records added, M were already there"
 void ReportArchiveCounts(const Archive& archive, const AddCounts& counts);

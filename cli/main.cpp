@@ -74,15 +74,11 @@ int Convert(Options options) {
       return 2;
     }
 
-  // With --archive alone no table is written.
-  const bool table = options.archive.empty() || !options.output.empty();
-  std::unique_ptr<Archive> archive;
-  std::unique_ptr<ArchiveWriter> writer;
-  if (!options.archive.empty()) {
-    archive = OpenToolArchive(options.archive, false);
-    if (!archive) return 1;
-    writer = std::make_unique<ArchiveWriter>(*archive, StationName(options));
-  }
+  const bool table = WritesTable(options);
+  RunArchive run;
+  if (!OpenRunArchive(options, 0, run)) return 1;
+  const std::unique_ptr<Archive>& archive = run.archive;
+  const std::unique_ptr<ArchiveWriter>& writer = run.writer;
 
   OnInterrupt();
   RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
@@ -134,17 +130,13 @@ int Convert(Options options) {
 
 int Record(const Options& options) {
   const LiveOptions& live = *options.live;
-  // With --archive alone no table is written.
-  const bool table = options.archive.empty() || !options.output.empty();
-  std::unique_ptr<Archive> archive;
-  std::unique_ptr<ArchiveWriter> writer;
-  if (!options.archive.empty()) {
-    archive = OpenToolArchive(options.archive, false);
-    if (!archive) return 1;
-    // A pass goes on while the archive cannot be written: about 64 MiB of
-    // records wait for it.
-    writer = std::make_unique<ArchiveWriter>(*archive, StationName(options), 262144);
-  }
+  const bool table = WritesTable(options);
+  // A pass goes on while the archive cannot be written: about 64 MiB of
+  // records wait for it.
+  RunArchive run;
+  if (!OpenRunArchive(options, 262144, run)) return 1;
+  const std::unique_ptr<Archive>& archive = run.archive;
+  const std::unique_ptr<ArchiveWriter>& writer = run.writer;
   OnInterrupt();
   // A reader of standard output that goes away ends the session as a failed
   // output, with the capture file complete, not the program at once.
