@@ -17,7 +17,6 @@ class ArchivingSink : public RecordSink {
 
   // Off: exactly the table, records beyond its room are not decoded.
   void SetArchiving(bool on) { archiving_ = on; }
-  bool Archiving() const { return archiving_; }
 
   TlmRecord* NextRecord() override {
     slot_ = table_.NextRecord();
