@@ -11,6 +11,13 @@ Failure RefuseNewer(int version) {
          "); it was left as it is";
 }
 
+std::string ValueColumns(const std::string& prefix) {
+  std::string columns;
+  for (int k = 1; k < kChannelCount; ++k)
+    columns += (k > 1 ? ", " : "") + prefix + std::string(Channel(k).jsonKey);
+  return columns;
+}
+
 std::string RecordsViewValues(const std::string& prefix) {
   std::string columns;
   for (int k = 1; k < kChannelCount; ++k) {

@@ -13,6 +13,10 @@ inline constexpr int kArchiveVersion = 1;
 // The refusal of an archive of a later version, or none.
 Failure RefuseNewer(int version);
 
+// "<prefix>obc_time, <prefix>uptime, …": the value columns of a beacon, one
+// per value channel, named as the JSON keys are.
+std::string ValueColumns(const std::string& prefix = "");
+
 // ", <prefix>obc_time AS obc_time, …": the view's value columns, one per
 // value channel, named as the JSON keys are.
 std::string RecordsViewValues(const std::string& prefix);

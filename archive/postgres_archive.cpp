@@ -17,13 +17,6 @@ namespace {
 
 constexpr int kTries = 3;  // a transaction two writers deadlocked in is tried again
 
-std::string ValueColumns(const std::string& prefix = "") {
-  std::string columns;
-  for (int k = 1; k < kChannelCount; ++k)
-    columns += (k > 1 ? ", " : "") + prefix + std::string(Channel(k).jsonKey);
-  return columns;
-}
-
 void AppendNumber(std::string& line, double value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;  // shortest, exact

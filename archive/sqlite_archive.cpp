@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kBusyMilliseconds = 30000;  // another writer's transaction is short
 
-std::string ValueColumns(const std::string& prefix = "") {
-  std::string columns;
-  for (int k = 1; k < kChannelCount; ++k) {
-    if (k > 1) columns += ", ";
-    columns += prefix + std::string(Channel(k).jsonKey);
-  }
-  return columns;
-}
-
 std::string Placeholders(int count) {
   std::string marks;
   for (int k = 0; k < count; ++k) marks += k == 0 ? "?" : ", ?";
