@@ -15,6 +15,13 @@
 
 namespace orvinel::testing {
 
+// The entries of a batch's file list, as its text shows them.
+inline QStringList EntriesOf(const BatchFileList& files) {
+  QStringList entries;
+  for (int k = 0; k < files.Count(); ++k) entries << files.Entry(k);
+  return entries;
+}
+
 // A fresh store and main window per test, under an English locale unless the
 // test sets another one.
 class WindowTest : public ::testing::Test {

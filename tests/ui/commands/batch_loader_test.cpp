@@ -13,6 +13,7 @@
 #include "main_window.h"
 #include "qt_print.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -40,11 +41,7 @@ class BatchTest : public ::testing::Test {
   void OpenKiss() { window.findChild<QAction*>("MnuOpenKISSFile")->trigger(); }
   QString Counter() const { return window.findChild<QLineEdit*>("Text2")->text(); }
   QString Status() const { return window.findChild<QLineEdit*>("Text4")->text(); }
-  QStringList BatchFiles() const {
-    QStringList entries;
-    for (int k = 0; k < window.FileList().Count(); ++k) entries << window.FileList().Entry(k);
-    return entries;
-  }
+  QStringList BatchFiles() const { return testing::EntriesOf(window.FileList()); }
 
   testing::TempDir dir;
   std::unique_ptr<Store> store = std::make_unique<Store>();

@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "qt_print.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -99,11 +100,7 @@ class RealDialogTest : public ::testing::Test {
     return names;
   }
 
-  QStringList BatchFiles() const {
-    QStringList entries;
-    for (int k = 0; k < window.FileList().Count(); ++k) entries << window.FileList().Entry(k);
-    return entries;
-  }
+  QStringList BatchFiles() const { return testing::EntriesOf(window.FileList()); }
 
   testing::TempDir dir;
   std::unique_ptr<Store> store = std::make_unique<Store>();
