@@ -18,6 +18,12 @@ std::string ValueColumns(const std::string& prefix) {
   return columns;
 }
 
+std::string SqliteParameters(std::size_t count, const std::string& each) {
+  std::string marks;
+  for (std::size_t k = 0; k < count; ++k) marks += (k > 0 ? ", " : "") + each;
+  return marks;
+}
+
 std::string RecordsViewValues(const std::string& prefix) {
   std::string columns;
   for (int k = 1; k < kChannelCount; ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "failure.h"
@@ -16,6 +17,10 @@ Failure RefuseNewer(int version);
 // "<prefix>obc_time, <prefix>uptime, …": the value columns of a beacon, one
 // per value channel, named as the JSON keys are.
 std::string ValueColumns(const std::string& prefix = "");
+
+// "?, ?, …" with `each` repeated `count` times: the parameters of a
+// SQLite statement, or "(?, ?), …" its rows.
+std::string SqliteParameters(std::size_t count, const std::string& each = "?");
 
 // ", <prefix>obc_time AS obc_time, …": the view's value columns, one per
 // value channel, named as the JSON keys are.

@@ -11,10 +11,12 @@
 namespace orvinel {
 
 // The widths of the summaries the archive keeps, in seconds, finest first:
-// a minute, four times wider each up to about eleven days. A summary query
-// reads the coarsest that is no wider than its buckets, so at most four rows
-// per bucket whatever the number of beacons.
-inline constexpr std::int64_t kRollupSeconds[] = {60, 240, 960, 3840, 15360, 61440, 245760, 983040};
+// four minutes, four times wider each up to about eleven days. A summary
+// query reads the coarsest that is no wider than its buckets, so at most
+// four rows per bucket whatever the number of beacons. Narrower buckets read
+// the beacons, of which a satellite sends a few a minute: no finer level,
+// which would cost more to keep up on every insert than it saves there.
+inline constexpr std::int64_t kRollupSeconds[] = {240, 960, 3840, 15360, 61440, 245760, 983040};
 inline constexpr int kRollupLevels = static_cast<int>(std::size(kRollupSeconds));
 
 using ChannelValues = std::array<double, kChannelCount - 1>;

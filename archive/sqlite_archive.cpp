@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "archive_schema.h"
 #include "beacon_text.h"
 #include "latin1.h"
@@ -12,15 +15,9 @@ namespace {
 
 constexpr int kBusyMilliseconds = 30000;  // another writer's transaction is short
 
-std::string Placeholders(int count) {
-  std::string marks;
-  for (int k = 0; k < count; ++k) marks += k == 0 ? "?" : ", ?";
-  return marks;
-}
-
 std::string InsertBeaconSql() {
   return "INSERT INTO beacons (satellite, time, station, input, receptions, " + ValueColumns() +
-         ", text_key, frame) VALUES (?, ?, ?, ?, 1, " + Placeholders(kChannelCount - 1) + ", ?, ?)";
+         ", frame) VALUES (?, ?, ?, ?, 1, " + SqliteParameters(kChannelCount - 1) + ", ?)";
 }
 
 std::string UpsertRollupSql() {
@@ -36,7 +33,7 @@ std::string UpsertRollupSql() {
                " + excluded.sum_" + key;
   }
   return "INSERT INTO rollups (" + columns + ") VALUES (" +
-         Placeholders(6 + 3 * (kChannelCount - 1)) +
+         SqliteParameters(6 + 3 * (kChannelCount - 1)) +
          ") ON CONFLICT (satellite, level, start) DO UPDATE SET " + updates;
 }
 
@@ -95,7 +92,8 @@ Result<std::unique_ptr<Archive>> SqliteArchive::Open(const std::string& path) {
 SqliteArchive::SqliteArchive(std::string path, std::unique_ptr<SQLite::Database> database)
     : path_(std::move(path)),
       db_(std::move(database)),
-      findBeacon_(*db_, "SELECT id, frame, station, input, time FROM beacons WHERE text_key = ?"),
+      keys_(*db_),
+      readBeacon_(*db_, "SELECT frame, station, input, time FROM beacons WHERE id = ?"),
       insertBeacon_(*db_, InsertBeaconSql()),
       insertReception_(*db_,
                        "INSERT OR IGNORE INTO receptions (beacon, station, input, time) "
@@ -106,7 +104,9 @@ SqliteArchive::SqliteArchive(std::string path, std::unique_ptr<SQLite::Database>
   // Room for the pages a batch changes, written once at its commit; the log
   // is copied back into the file (and synced) every 64 MiB, not every 4.
   db_->exec("PRAGMA cache_size = -24576");
-  db_->exec("PRAGMA wal_autocheckpoint = 16384");
+  constexpr int kCheckpointBytes = 64 << 20;
+  const int pageSize = db_->execAndGet("PRAGMA page_size").getInt();
+  db_->exec("PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointBytes / pageSize));
 }
 
 std::int64_t SqliteArchive::IdOf(const char* table, const std::string& name, bool isBlob) {
@@ -134,25 +134,52 @@ std::int64_t SqliteArchive::SatelliteId(const std::string& satId) {
   return lastSatellite_;
 }
 
-SqliteArchive::Found SqliteArchive::FindBeacon(std::string_view text, std::int64_t key,
-                                               const Reception& reception) {
-  findBeacon_.bind(1, key);
+SqliteArchive::BatchMatches SqliteArchive::MatchStored(const std::vector<std::int64_t>& keys) {
+  BatchMatches matches;
+  matches.order.resize(keys.size());
+  std::iota(matches.order.begin(), matches.order.end(), 0u);
+  std::sort(matches.order.begin(), matches.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+  });
+  std::vector<std::int64_t> distinct;
+  for (const std::uint32_t k : matches.order)
+    if (distinct.empty() || keys[k] != distinct.back()) distinct.push_back(keys[k]);
+  const auto found = keys_.Find(distinct);
+  matches.sameKeyBefore.assign(keys.size(), kNoEntry);
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < matches.order.size(); ++k) {
+    const std::uint32_t entry = matches.order[k];
+    if (k > 0 && keys[entry] == keys[matches.order[k - 1]])
+      matches.sameKeyBefore[entry] = matches.order[k - 1];
+    while (first < found.size() && found[first].first < keys[entry]) ++first;
+    for (std::size_t same = first; same < found.size() && found[same].first == keys[entry]; ++same)
+      matches.candidates.emplace_back(entry, found[same].second);
+  }
+  std::sort(matches.candidates.begin(), matches.candidates.end());
+  return matches;
+}
+
+SqliteArchive::Found SqliteArchive::Compare(std::int64_t beacon, std::string_view text,
+                                            const Reception& reception) {
+  readBeacon_.bind(1, beacon);
   Found found;
-  while (found.beacon == 0 && findBeacon_.executeStep()) {
-    const SQLite::Column stored = findBeacon_.getColumn(1);
+  if (readBeacon_.executeStep()) {
+    const SQLite::Column stored = readBeacon_.getColumn(0);
     const std::string_view storedFrame(static_cast<const char*>(stored.getBlob()),
                                        static_cast<std::size_t>(stored.getBytes()));
-    if (BeaconText(storedFrame) != text) continue;
-    found.beacon = findBeacon_.getColumn(0).getInt64();
-    const SQLite::Column time = findBeacon_.getColumn(4);
-    const bool sameTime = reception.time ? time.isInteger() && time.getInt64() == *reception.time
-                                         : !time.isInteger() && TimeText(time) == reception.text;
-    found.isFirstReception = sameTime && findBeacon_.getColumn(2).getInt64() == reception.station &&
-                             findBeacon_.getColumn(3).getInt64() == reception.input;
+    if (BeaconText(storedFrame) == text) {
+      found.beacon = beacon;
+      const SQLite::Column time = readBeacon_.getColumn(3);
+      const bool sameTime = reception.time ? time.isInteger() && time.getInt64() == *reception.time
+                                           : !time.isInteger() && TimeText(time) == reception.text;
+      found.isFirstReception = sameTime &&
+                               readBeacon_.getColumn(1).getInt64() == reception.station &&
+                               readBeacon_.getColumn(2).getInt64() == reception.input;
+    }
   }
   // A statement left in the middle of its rows would hold its snapshot past
   // the commit, and the next transaction would find the archive locked.
-  findBeacon_.reset();
+  readBeacon_.reset();
   return found;
 }
 
@@ -179,46 +206,71 @@ AddCounts SqliteArchive::AddInTransaction(const std::vector<ArchiveEntry>& entri
   RollupBatch rollups;
   const std::int64_t station = IdOf("stations", Utf8Name(source.station), false);
   const std::int64_t input = IdOf("inputs", source.input, true);
-  for (const ArchiveEntry& entry : entries) {
-    const TlmRecord& record = entry.record;
+  std::vector<std::int64_t> keys(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) keys[k] = TextKey(BeaconText(entries[k].frame));
+  const BatchMatches matches = MatchStored(keys);
+  auto candidate = matches.candidates.begin();
+  // The beacon each entry added: the lookup above was made before them.
+  std::vector<std::int64_t> added(entries.size(), 0);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const TlmRecord& record = entries[k].record;
     const Reception reception{station, input, MillisecondsFromUtcText(record.RxTime),
                               record.RxTime};
-    const std::string_view text = BeaconText(entry.frame);
-    const std::int64_t key = TextKey(text);
-    const Found found = FindBeacon(text, key, reception);
+    const std::string_view text = BeaconText(entries[k].frame);
+    Found found;
+    // In the order the beacons were added: mostly the order of a capture
+    // read again, so the rows come from pages read a moment before.
+    for (; candidate != matches.candidates.end() && candidate->first == k; ++candidate)
+      if (found.beacon == 0) found = Compare(candidate->second, text, reception);
+    for (std::size_t same = matches.sameKeyBefore[k]; found.beacon == 0 && same != kNoEntry;
+         same = matches.sameKeyBefore[same]) {
+      if (added[same] == 0 || BeaconText(entries[same].frame) != text) continue;
+      found.beacon = added[same];
+      found.isFirstReception = entries[same].record.RxTime == record.RxTime;
+    }
     if (found.beacon == 0) {
-      const std::int64_t satellite = SatelliteId(record.SatId);
-      int index = 0;
-      insertBeacon_.bind(++index, satellite);
-      BindTime(insertBeacon_, ++index, reception);
-      insertBeacon_.bind(++index, station);
-      insertBeacon_.bind(++index, input);
-      for (int k = 1; k < kChannelCount; ++k) insertBeacon_.bind(++index, record.Value(k));
-      insertBeacon_.bind(++index, key);
-      insertBeacon_.bind(++index, entry.frame.data(), static_cast<int>(entry.frame.size()));
-      insertBeacon_.exec();
-      insertBeacon_.reset();
+      added[k] = Insert(entries[k], reception);
       ++counts.added;
-      if (reception.time) rollups.Add(satellite, *reception.time, record.Values);
+      if (reception.time) rollups.Add(SatelliteId(record.SatId), *reception.time, record.Values);
       continue;
     }
     ++counts.alreadyThere;
     // A reception archived before (the same file read again) changes nothing.
-    if (found.isFirstReception) continue;
-    insertReception_.bind(1, found.beacon);
-    insertReception_.bind(2, station);
-    insertReception_.bind(3, input);
-    BindTime(insertReception_, 4, reception);
-    const int added = insertReception_.exec();
-    insertReception_.reset();
-    if (added == 1) {
-      countReception_.bind(1, found.beacon);
-      countReception_.exec();
-      countReception_.reset();
-    }
+    if (!found.isFirstReception) AddReception(found.beacon, reception);
   }
+  std::vector<std::pair<std::int64_t, std::int64_t>> newKeys;
+  for (const std::uint32_t k : matches.order)
+    if (added[k] != 0) newKeys.emplace_back(keys[k], added[k]);
+  keys_.Add(newKeys);
   WriteRollups(rollups);
   return counts;
+}
+
+std::int64_t SqliteArchive::Insert(const ArchiveEntry& entry, const Reception& reception) {
+  int index = 0;
+  insertBeacon_.bind(++index, SatelliteId(entry.record.SatId));
+  BindTime(insertBeacon_, ++index, reception);
+  insertBeacon_.bind(++index, reception.station);
+  insertBeacon_.bind(++index, reception.input);
+  for (int k = 1; k < kChannelCount; ++k) insertBeacon_.bind(++index, entry.record.Value(k));
+  insertBeacon_.bind(++index, entry.frame.data(), static_cast<int>(entry.frame.size()));
+  insertBeacon_.exec();
+  insertBeacon_.reset();
+  return db_->getLastInsertRowid();
+}
+
+void SqliteArchive::AddReception(std::int64_t beacon, const Reception& reception) {
+  insertReception_.bind(1, beacon);
+  insertReception_.bind(2, reception.station);
+  insertReception_.bind(3, reception.input);
+  BindTime(insertReception_, 4, reception);
+  const int added = insertReception_.exec();
+  insertReception_.reset();
+  if (added == 1) {
+    countReception_.bind(1, beacon);
+    countReception_.exec();
+    countReception_.reset();
+  }
 }
 
 void SqliteArchive::WriteRollups(RollupBatch& rollups) {

@@ -9,6 +9,7 @@
 
 #include "archive.h"
 #include "rollup.h"
+#include "sqlite_beacon_keys.h"
 
 namespace orvinel {
 
@@ -49,13 +50,24 @@ class SqliteArchive : public Archive {
     std::int64_t beacon = 0;
     bool isFirstReception = false;
   };
-  Found FindBeacon(std::string_view text, std::int64_t key, const Reception& reception);
+  // A batch's entries against the stored beacons that share their keys.
+  static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+  struct BatchMatches {
+    std::vector<std::uint32_t> order;  // the entries in the order of their keys
+    std::vector<std::pair<std::size_t, std::int64_t>> candidates;  // entry, beacon; by entry
+    std::vector<std::size_t> sameKeyBefore;  // per entry, the one before with its key
+  };
+  BatchMatches MatchStored(const std::vector<std::int64_t>& keys);
+  Found Compare(std::int64_t beacon, std::string_view text, const Reception& reception);
+  std::int64_t Insert(const ArchiveEntry& entry, const Reception& reception);
+  void AddReception(std::int64_t beacon, const Reception& reception);
   void WriteRollups(RollupBatch& rollups);
   std::int64_t SatelliteId(const std::string& satId);
 
   std::string path_;
   std::unique_ptr<SQLite::Database> db_;
-  SQLite::Statement findBeacon_;
+  SqliteBeaconKeys keys_;
+  SQLite::Statement readBeacon_;
   SQLite::Statement insertBeacon_;
   SQLite::Statement insertReception_;
   SQLite::Statement countReception_;

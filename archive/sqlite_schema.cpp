@@ -30,14 +30,17 @@ std::string VersionOne() {
       "CREATE TABLE stations (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
       "CREATE TABLE inputs (id INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE);"
       // time: milliseconds since 1970 UTC of the first reception, or the
-      // reception time's bytes where they are no time. text_key: a hash of
-      // the telemetry text, which the frame holds; equal texts are one beacon.
+      // reception time's bytes where they are no time.
       "CREATE TABLE beacons (id INTEGER PRIMARY KEY, satellite INTEGER NOT NULL, "
       "time NOT NULL, station INTEGER NOT NULL, input INTEGER NOT NULL, "
       "receptions INTEGER NOT NULL" +
       values +
-      ", text_key INTEGER NOT NULL, frame BLOB NOT NULL);"
-      "CREATE INDEX beacons_by_text ON beacons (text_key);"
+      ", frame BLOB NOT NULL);"
+      // A hash of each beacon's telemetry text, which its frame holds; equal
+      // texts are one beacon. A table of its own rather than an index, so a
+      // batch can add its keys in their order rather than the beacons'.
+      "CREATE TABLE beacon_keys (key INTEGER NOT NULL, beacon INTEGER NOT NULL, "
+      "PRIMARY KEY (key, beacon)) WITHOUT ROWID;"
       "CREATE INDEX beacons_by_time ON beacons (satellite, time);"
       // The receptions after a beacon's first, which the beacon's row holds.
       "CREATE TABLE receptions (beacon INTEGER NOT NULL, station INTEGER NOT NULL, "
@@ -91,6 +94,9 @@ Failure PrepareSqliteSchema(SQLite::Database& db) {
     return std::string("it is a SQLite database but no Orvinel archive; it was left as it is");
   if (const Failure newer = RefuseNewer(IntegerOf(db, "PRAGMA user_version"))) return newer;
 
+  // Larger pages than the default: fewer of them to split and to log for
+  // an archive that grows by appending. Takes effect on a new file only.
+  if (objects == 0) db.exec("PRAGMA page_size = 16384");
   UseWriteAheadLog(db);
   // Another program may be making the same archive: the version is read
   // again under the write lock.

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "archive.h"
+#include "beacon_text.h"
 #include "frames.h"
 #include "temp_dir.h"
 #include "utc_time.h"
@@ -77,10 +79,71 @@ TEST(SqliteArchive, TheSameTextIsTheSameBeaconWhateverTheDecodingMadeOfIt) {
   const auto added = archive->Add({changed}, {"B", "b"});
   ASSERT_TRUE(added.ok());
   EXPECT_EQ(added.value().added, 0);
-  // Another text with the same hash bucket is still another beacon: the texts decide.
+  // Another text is another beacon.
   const auto other = archive->Add({Entry(6, kStart)}, {"B", "b"});
   EXPECT_EQ(other.value().added, 1);
 }
+
+// Two beacons whose texts share a key: the archive looks texts up by it.
+std::pair<int, int> BeaconsOfOneKey() {
+  std::map<std::int64_t, int> seen;
+  for (int i = 0;; ++i) {
+    const auto [at, added] = seen.emplace(TextKey(BeaconText(Entry(i, 0).frame)), i);
+    if (!added) return {at->second, i};
+  }
+}
+
+struct SharedKeyCase {
+  const char* name;
+  std::vector<std::vector<char>> batches;  // 'a' and 'b': the two beacons
+  int added;
+  int alreadyThere;
+};
+
+std::ostream& operator<<(std::ostream& out, const SharedKeyCase& c) {
+  return out << c.name;
+}
+
+class SharedKey : public ::testing::TestWithParam<SharedKeyCase> {};
+
+// Texts that share a key stay two beacons, whether they come in one batch
+// or in two, and each one's receptions go to it.
+TEST_P(SharedKey, TextsDecideWhichBeaconAReceptionIs) {
+  static const std::pair<int, int> pair = BeaconsOfOneKey();
+  const TempDir dir;
+  auto archive = Opened(dir.Path("archive.sqlite"));
+  AddCounts total;
+  int received = 0;
+  for (const auto& batch : GetParam().batches) {
+    std::vector<ArchiveEntry> entries;
+    for (const char which : batch)
+      entries.push_back(Entry(which == 'a' ? pair.first : pair.second, kStart + 1000 * ++received));
+    const auto counts = archive->Add(entries, {"DK0ORV", "a.kss"});
+    ASSERT_TRUE(counts.ok()) << counts.failure().value_or("");
+    total.added += counts.value().added;
+    total.alreadyThere += counts.value().alreadyThere;
+  }
+  EXPECT_EQ(total.added, GetParam().added);
+  EXPECT_EQ(total.alreadyThere, GetParam().alreadyThere);
+  std::map<double, std::int64_t> receptionsByValue;
+  ASSERT_FALSE(archive->ReadBeacons({}, [&](const ArchivedBeacon& beacon) {
+    receptionsByValue[beacon.record.Value(1)] = beacon.receptions;
+    return true;
+  }));
+  std::map<double, std::int64_t> expected;
+  for (const auto& batch : GetParam().batches)
+    for (const char which : batch)
+      ++expected[Entry(which == 'a' ? pair.first : pair.second, 0).record.Value(1)];
+  EXPECT_EQ(receptionsByValue, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedKey,
+    ::testing::Values(SharedKeyCase{"BothInOneBatch", {{'a', 'b'}}, 2, 0},
+                      SharedKeyCase{"OneAfterTheOther", {{'a'}, {'b'}}, 2, 0},
+                      SharedKeyCase{"AgainInOneBatch", {{'a', 'b', 'a', 'b', 'a'}}, 2, 3},
+                      SharedKeyCase{"AgainLater", {{'b'}, {'a', 'b'}, {'b', 'a'}}, 2, 3}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SqliteArchive, BeaconsComeBackAsTheyWentInInTheOrderOfTheirTime) {
   const TempDir dir;
