@@ -353,6 +353,7 @@ Result<std::vector<std::string>> PostgresArchive::Satellites() {
 
 Result<std::vector<SummaryBucket>> PostgresArchive::Summarise(const SummaryQuery& query) {
   using Buckets = Result<std::vector<SummaryBucket>>;
+  if (const Failure unknown = UnknownChannel(query)) return Buckets::Failed(*unknown);
   if (const Failure failure = Ready()) return Buckets::Failed(name_ + ": " + *failure);
   BucketFolder folder(query);
   const int level = RollupLevelFor(query);

@@ -1,6 +1,7 @@
 #include "rollup.h"
 
 #include <algorithm>
+#include <string>
 
 namespace orvinel {
 
@@ -65,6 +66,13 @@ const std::map<RollupBatch::Key, Rollup>& RollupBatch::Rows() {
   for (int level = 0; level < kRollupLevels; ++level)
     if (current_[static_cast<std::size_t>(level)].rollup.count > 0) File(level);
   return rows_;
+}
+
+Failure UnknownChannel(const SummaryQuery& query) {
+  for (const int channel : query.channels)
+    if (channel < 1 || channel >= kChannelCount)
+      return "there is no value channel " + std::to_string(channel);
+  return std::nullopt;
 }
 
 int RollupLevelFor(const SummaryQuery& query) {

@@ -62,6 +62,9 @@ class RollupBatch {
   std::map<Key, Rollup> rows_;
 };
 
+// A channel asked for that is no value channel (1 to kChannelCount - 1), or none.
+Failure UnknownChannel(const SummaryQuery& query);
+
 // The coarsest level whose stretches are no wider than a bucket of the
 // query; -1 when the buckets are finer than every level, so the beacons
 // themselves are read.

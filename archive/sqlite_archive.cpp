@@ -338,6 +338,8 @@ Result<std::vector<std::string>> SqliteArchive::Satellites() {
 }
 
 Result<std::vector<SummaryBucket>> SqliteArchive::Summarise(const SummaryQuery& query) {
+  if (const Failure unknown = UnknownChannel(query))
+    return Result<std::vector<SummaryBucket>>::Failed(*unknown);
   BucketFolder folder(query);
   const Failure failure = Guarded([&]() -> Failure {
     SQLite::Statement satellite(*db_, "SELECT id FROM satellites WHERE name = ?");
@@ -365,24 +367,32 @@ Result<std::vector<SummaryBucket>> SqliteArchive::Summarise(const SummaryQuery& 
       }
       return std::nullopt;
     }
-    SQLite::Statement rows(*db_,
-                           "SELECT * FROM rollups WHERE satellite = ? AND level = ? AND "
-                           "start >= ? AND start < ? ORDER BY start");
+    // Only the channels asked for: a query of thousands of rows costs what
+    // its columns cost.
+    std::string columns = "start, count, first, last";
+    for (const int channel : query.channels) {
+      const std::string key(Channel(channel).jsonKey);
+      columns += ", min_" + key + ", max_" + key + ", sum_" + key;
+    }
+    SQLite::Statement rows(*db_, "SELECT " + columns +
+                                     " FROM rollups WHERE satellite = ? AND level = ? AND "
+                                     "start >= ? AND start < ? ORDER BY start");
     rows.bind(1, static_cast<std::int64_t>(id));
     rows.bind(2, level);
     rows.bind(3, static_cast<std::int64_t>(RollupStart(query.from, level)));
     rows.bind(4, static_cast<std::int64_t>(query.until));
     while (rows.executeStep()) {
-      rollup.count = rows.getColumn(3).getInt64();
-      rollup.first = rows.getColumn(4).getInt64();
-      rollup.last = rows.getColumn(5).getInt64();
-      for (std::size_t k = 0; k < rollup.sum.size(); ++k) {
-        const int column = 6 + 3 * static_cast<int>(k);
-        rollup.minimum[k] = rows.getColumn(column).getDouble();
-        rollup.maximum[k] = rows.getColumn(column + 1).getDouble();
-        rollup.sum[k] = rows.getColumn(column + 2).getDouble();
+      rollup.count = rows.getColumn(1).getInt64();
+      rollup.first = rows.getColumn(2).getInt64();
+      rollup.last = rows.getColumn(3).getInt64();
+      int column = 4;
+      for (const int channel : query.channels) {
+        const auto k = static_cast<std::size_t>(channel - 1);
+        rollup.minimum[k] = rows.getColumn(column++).getDouble();
+        rollup.maximum[k] = rows.getColumn(column++).getDouble();
+        rollup.sum[k] = rows.getColumn(column++).getDouble();
       }
-      folder.Take(rows.getColumn(2).getInt64(), rollup);
+      folder.Take(rows.getColumn(0).getInt64(), rollup);
     }
     return std::nullopt;
   });

@@ -94,9 +94,6 @@ Failure PrepareSqliteSchema(SQLite::Database& db) {
     return std::string("it is a SQLite database but no Orvinel archive; it was left as it is");
   if (const Failure newer = RefuseNewer(IntegerOf(db, "PRAGMA user_version"))) return newer;
 
-  // Larger pages than the default: fewer of them to split and to log for
-  // an archive that grows by appending. Takes effect on a new file only.
-  if (objects == 0) db.exec("PRAGMA page_size = 16384");
   UseWriteAheadLog(db);
   // Another program may be making the same archive: the version is read
   // again under the write lock.

@@ -282,6 +282,21 @@ TEST_P(Summaries, AgreeWithTheBeaconsTheySumUp) {
   EXPECT_EQ(total, 600);
 }
 
+TEST(SqliteArchive, ASummaryOfAChannelThatIsNoneIsRefused) {
+  const TempDir dir;
+  auto archive = Opened(dir.Path("archive.sqlite"));
+  ASSERT_TRUE(archive->Add({Entry(1, kStart)}, {"A", "a"}).ok());
+  for (const int channel : {0, kChannelCount, -1}) {
+    SummaryQuery query;
+    query.satellite = "TY-4";
+    query.channels = {1, channel};
+    query.until = kStart + 1000;
+    const auto buckets = archive->Summarise(query);
+    ASSERT_FALSE(buckets.ok()) << channel;
+    EXPECT_EQ(*buckets.failure(), "there is no value channel " + std::to_string(channel));
+  }
+}
+
 // 1 bucket: rollups of 17 hours; 30: of 64 minutes; 700: of 4 minutes; 5000: the beacons.
 INSTANTIATE_TEST_SUITE_P(Buckets, Summaries, ::testing::Values(1, 30, 700, 5000));
 
