@@ -217,6 +217,8 @@ Result<AddCounts> PostgresArchive::Add(const std::vector<ArchiveEntry>& entries,
 Failure PostgresArchive::AddInTransaction(const std::vector<ArchiveEntry>& entries,
                                           const ReceptionSource& source, AddCounts& counts) {
   if (const Failure failure = PgRun(connection_, "BEGIN")) return failure;
+  // Room to sort a batch by text in memory rather than in files.
+  if (const Failure failure = PgRun(connection_, "SET LOCAL work_mem = '64MB'")) return failure;
   const auto station = IdOf(connection_, "stations", {Utf8Name(source.station)});
   if (!station.ok()) return station.failure();
   const auto input = IdOf(connection_, "inputs", {source.input, true});

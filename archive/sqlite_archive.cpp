@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kBusyMilliseconds = 30000;  // another writer's transaction is short
 
-std::string InsertBeaconSql() {
-  return "INSERT INTO beacons (satellite, time, station, input, receptions, " + ValueColumns() +
-         ", frame) VALUES (?, ?, ?, ?, 1, " + SqliteParameters(kChannelCount - 1) + ", ?)";
-}
-
 std::string UpsertRollupSql() {
   std::string columns = "satellite, level, start, count, first, last";
   std::string updates =
@@ -35,14 +30,6 @@ std::string UpsertRollupSql() {
   return "INSERT INTO rollups (" + columns + ") VALUES (" +
          SqliteParameters(6 + 3 * (kChannelCount - 1)) +
          ") ON CONFLICT (satellite, level, start) DO UPDATE SET " + updates;
-}
-
-// A reception time goes in as milliseconds where it is one, else as its bytes.
-void BindTime(SQLite::Statement& statement, int index, const Reception& reception) {
-  if (reception.time)
-    statement.bind(index, *reception.time);
-  else
-    statement.bind(index, reception.text.data(), static_cast<int>(reception.text.size()));
 }
 
 std::string TimeText(const SQLite::Column& column) {
@@ -94,7 +81,7 @@ SqliteArchive::SqliteArchive(std::string path, std::unique_ptr<SQLite::Database>
       db_(std::move(database)),
       keys_(*db_),
       readBeacon_(*db_, "SELECT frame, station, input, time FROM beacons WHERE id = ?"),
-      insertBeacon_(*db_, InsertBeaconSql()),
+      rows_(*db_),
       insertReception_(*db_,
                        "INSERT OR IGNORE INTO receptions (beacon, station, input, time) "
                        "VALUES (?, ?, ?, ?)"),
@@ -212,6 +199,7 @@ AddCounts SqliteArchive::AddInTransaction(const std::vector<ArchiveEntry>& entri
   auto candidate = matches.candidates.begin();
   // The beacon each entry added: the lookup above was made before them.
   std::vector<std::int64_t> added(entries.size(), 0);
+  rows_.Start();
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const TlmRecord& record = entries[k].record;
     const Reception reception{station, input, MillisecondsFromUtcText(record.RxTime),
@@ -229,15 +217,18 @@ AddCounts SqliteArchive::AddInTransaction(const std::vector<ArchiveEntry>& entri
       found.isFirstReception = entries[same].record.RxTime == record.RxTime;
     }
     if (found.beacon == 0) {
-      added[k] = Insert(entries[k], reception);
+      added[k] = rows_.Add(entries[k], SatelliteId(record.SatId), reception);
       ++counts.added;
       if (reception.time) rollups.Add(SatelliteId(record.SatId), *reception.time, record.Values);
       continue;
     }
     ++counts.alreadyThere;
     // A reception archived before (the same file read again) changes nothing.
-    if (!found.isFirstReception) AddReception(found.beacon, reception);
+    if (found.isFirstReception) continue;
+    rows_.Write();  // the beacon may be one of this batch's, which counts its receptions
+    AddReception(found.beacon, reception);
   }
+  rows_.Write();
   std::vector<std::pair<std::int64_t, std::int64_t>> newKeys;
   for (const std::uint32_t k : matches.order)
     if (added[k] != 0) newKeys.emplace_back(keys[k], added[k]);
@@ -246,24 +237,11 @@ AddCounts SqliteArchive::AddInTransaction(const std::vector<ArchiveEntry>& entri
   return counts;
 }
 
-std::int64_t SqliteArchive::Insert(const ArchiveEntry& entry, const Reception& reception) {
-  int index = 0;
-  insertBeacon_.bind(++index, SatelliteId(entry.record.SatId));
-  BindTime(insertBeacon_, ++index, reception);
-  insertBeacon_.bind(++index, reception.station);
-  insertBeacon_.bind(++index, reception.input);
-  for (int k = 1; k < kChannelCount; ++k) insertBeacon_.bind(++index, entry.record.Value(k));
-  insertBeacon_.bind(++index, entry.frame.data(), static_cast<int>(entry.frame.size()));
-  insertBeacon_.exec();
-  insertBeacon_.reset();
-  return db_->getLastInsertRowid();
-}
-
 void SqliteArchive::AddReception(std::int64_t beacon, const Reception& reception) {
   insertReception_.bind(1, beacon);
   insertReception_.bind(2, reception.station);
   insertReception_.bind(3, reception.input);
-  BindTime(insertReception_, 4, reception);
+  BindReceptionTime(insertReception_, 4, reception);
   const int added = insertReception_.exec();
   insertReception_.reset();
   if (added == 1) {

@@ -10,17 +10,9 @@
 #include "archive.h"
 #include "rollup.h"
 #include "sqlite_beacon_keys.h"
+#include "sqlite_beacon_rows.h"
 
 namespace orvinel {
-
-// One reception as the archive keeps it: ids of its station and input, and
-// its time in milliseconds, or the time's text where that is no time.
-struct Reception {
-  std::int64_t station;
-  std::int64_t input;
-  std::optional<std::int64_t> time;
-  const std::string& text;
-};
 
 // The archive in one SQLite file: write-ahead logging and a busy timeout,
 // so a window and tools can write to it at once. One thread at a time uses
@@ -59,7 +51,6 @@ class SqliteArchive : public Archive {
   };
   BatchMatches MatchStored(const std::vector<std::int64_t>& keys);
   Found Compare(std::int64_t beacon, std::string_view text, const Reception& reception);
-  std::int64_t Insert(const ArchiveEntry& entry, const Reception& reception);
   void AddReception(std::int64_t beacon, const Reception& reception);
   void WriteRollups(RollupBatch& rollups);
   std::int64_t SatelliteId(const std::string& satId);
@@ -68,7 +59,7 @@ class SqliteArchive : public Archive {
   std::unique_ptr<SQLite::Database> db_;
   SqliteBeaconKeys keys_;
   SQLite::Statement readBeacon_;
-  SQLite::Statement insertBeacon_;
+  SqliteBeaconRows rows_;
   SQLite::Statement insertReception_;
   SQLite::Statement countReception_;
   SQLite::Statement upsertRollup_;
