@@ -66,7 +66,7 @@ void BM_LoadFinishedRefresh(benchmark::State& state) {
   ChosenFolder dialog(names, folder.path());
   SilentMessages messages;
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}});
+  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
   window.show();
   window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
   for (auto _ : state) {
@@ -84,7 +84,7 @@ void BM_BatchOfHundredFiles(benchmark::State& state) {
   ChosenFolder dialog(names, folder.path());
   SilentMessages messages;
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}});
+  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
   window.show();
   QApplication::processEvents();
   // A zero timer fires at every pass of event processing: the longest gap

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   ChosenFiles dialog(args.mid(2));
   orvinel::QtMessages messages;
   const auto store = std::make_unique<orvinel::Store>();
-  orvinel::MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}});
+  orvinel::MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
   window.show();
   window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
   window.Browser()->setValue(window.Browser()->maximum() / 2);

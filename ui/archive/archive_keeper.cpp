@@ -65,6 +65,11 @@ void ArchiveKeeper::Queue(Job job) {
   changed_.notify_all();
 }
 
+bool ArchiveKeeper::HasRoom() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return jobs_.size() + 2 <= kQueued;
+}
+
 void ArchiveKeeper::WaitUntilWritten() {
   Flush();
   std::unique_lock<std::mutex> lock(mutex_);

@@ -43,6 +43,8 @@ class ArchiveKeeper : public QObject {
   void StartPass();
   // The run is over: RunArchived or RunFailed follows once it is written.
   void EndRun();
+  // Whether a reader may hand over two more batches without waiting.
+  bool HasRoom();
   // Waits until everything handed over is written.
   void WaitUntilWritten();
 

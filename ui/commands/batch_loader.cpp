@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <chrono>
 #include <exception>
 #include <new>
+#include <thread>
 
 #include "capture_file.h"
 #include "user_settings.h"
@@ -25,8 +27,13 @@ QList<FileFilter> FiltersFor(CaptureKind kind) {
 
 }  // namespace
 
-BatchLoader::BatchLoader(Store& store, BatchView& window, FileDialog& dialog, Messages& messages)
-    : store_(store), window_(window), dialog_(dialog), messages_(messages) {}
+BatchLoader::BatchLoader(Store& store, BatchView& window, FileDialog& dialog, Messages& messages,
+                         MonotonicClock clock)
+    : store_(store),
+      window_(window),
+      dialog_(dialog),
+      messages_(messages),
+      progress_(window, std::move(clock)) {}
 
 bool BatchLoader::StartBatch() {
   // One batch at a time: the window keeps handling events between files.
@@ -85,7 +92,8 @@ ReadOutcome BatchLoader::ReadOne(CaptureKind kind) {
   // Nothing in a batch may end the program: what a reader throws fails its file.
   try {
     return ReadCaptureFile(store_.CurrentFile, kind, window_.Decoder(), window_.Listener(),
-                           InputAccess::RegularFiles);
+                           InputAccess::RegularFiles,
+                           [this](std::uint64_t bytes) { return BetweenBlocks(bytes); });
   } catch (const std::bad_alloc&) {
     return {"not enough memory to read it", 0};
   } catch (const std::exception& error) {
@@ -93,9 +101,21 @@ ReadOutcome BatchLoader::ReadOne(CaptureKind kind) {
   }
 }
 
+bool BatchLoader::BetweenBlocks(std::uint64_t bytesRead) {
+  progress_.Read(bytesRead);
+  QCoreApplication::processEvents();
+  while (!window_.ReadyForMoreRecords() && !stopRequested_ && !cancelRequested_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QCoreApplication::processEvents();
+  }
+  return !stopRequested_ && !cancelRequested_;
+}
+
 void BatchLoader::ReadBatch(CaptureKind kind) {
   running_ = true;
   stopRequested_ = false;
+  cancelRequested_ = false;
+  progress_.StartBatch();
   if (list_.Count() > 0) window_.HideStartHint();
   window_.SetOpenCommandsEnabled(false);
   QStringList failures;
@@ -109,26 +129,36 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
     store_.CurrentFile = list_.Path(k).toStdString();
     window_.StatusLine()->setText(path);
     QCoreApplication::processEvents();  // repaint before the file is read
-    if (stopRequested_) break;
+    if (stopRequested_ || cancelRequested_) break;
 
     const auto telemetryFrames = [this] { return store_.TlmCount + store_.FramesNotStored; };
     const auto framesBefore = telemetryFrames();
     window_.StartingFile(store_.CurrentFile);
+    progress_.StartFile(path, static_cast<std::uint64_t>(QFileInfo(path).size()));
     const ReadOutcome result = ReadOne(kind);
     if (result.ok()) {
       lastRead = store_.CurrentFile;
-      if (telemetryFrames() == framesBefore) withoutTelemetry << path;
+      window_.StatusLine()->setText(path);
+      // A file stopped part of the way has not shown what it holds.
+      if (telemetryFrames() == framesBefore && !cancelRequested_) withoutTelemetry << path;
     } else {
       failures << path + QStringLiteral(": ") + QString::fromLocal8Bit(result.failure->c_str());
       store_.CurrentFile = lastRead;
       window_.StatusLine()->setText(QFile::decodeName(QByteArray::fromStdString(lastRead)));
     }
     oversizeFrames += result.oversizeFrames;
+    if (cancelRequested_) break;
   }
+  progress_.EndBatch();
   window_.SetOpenCommandsEnabled(true);
   running_ = false;
   window_.BatchEnded();
-  if (!stopRequested_) ReportProblems(failures, withoutTelemetry, oversizeFrames);
+  if (stopRequested_) return;
+  if (cancelRequested_)
+    window_.StatusLine()->setText(
+        QStringLiteral("Stopped while reading %1; the records read until then are kept")
+            .arg(QFile::decodeName(QByteArray::fromStdString(store_.CurrentFile))));
+  ReportProblems(failures, withoutTelemetry, oversizeFrames);
 }
 
 void BatchLoader::ReportProblems(const QStringList& failures, const QStringList& withoutTelemetry,

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
+
+#include "monotonic_clock.h"
 
 namespace orvinel {
 
@@ -11,7 +12,7 @@ namespace orvinel {
 // machine's timing in it.
 class RefreshPacer {
  public:
-  using Clock = std::function<std::int64_t()>;  // monotonic milliseconds
+  using Clock = MonotonicClock;
 
   explicit RefreshPacer(std::int64_t interval, Clock clock = SteadyClock());
 
@@ -21,8 +22,6 @@ class RefreshPacer {
   // A new connection: its first frames are shown at once.
   void Restart() { last_.reset(); }
   void SetClock(Clock clock) { clock_ = std::move(clock); }
-
-  static Clock SteadyClock();
 
  private:
   std::int64_t interval_;

@@ -16,7 +16,8 @@ PlatformServices PlatformServices::Qt() {
           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
               QStringLiteral("/orvinel"),
           QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+          SteadyClock()};
 }
 
 PlatformServices PlatformServices::Completed() const {
@@ -27,7 +28,8 @@ PlatformServices PlatformServices::Completed() const {
           programFolder.isEmpty() ? real.programFolder : programFolder,
           userConfigFolder.isEmpty() ? real.userConfigFolder : userConfigFolder,
           picturesFolder.isEmpty() ? real.picturesFolder : picturesFolder,
-          documentsFolder.isEmpty() ? real.documentsFolder : documentsFolder};
+          documentsFolder.isEmpty() ? real.documentsFolder : documentsFolder,
+          clock ? clock : real.clock};
 }
 
 }  // namespace orvinel

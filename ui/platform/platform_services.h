@@ -2,6 +2,7 @@
 
 #include "file_dialog.h"
 #include "messages.h"
+#include "monotonic_clock.h"
 #include "process_launcher.h"
 
 namespace orvinel {
@@ -15,6 +16,7 @@ struct PlatformServices {
   QString userConfigFolder;  // conf.ini when the program's folder has none
   QString picturesFolder;    // pictures go here when the program's folder is not writable
   QString documentsFolder;   // live recordings go into its folder "orvinel"
+  MonotonicClock clock;      // what times a batch's progress
 
   // The real ones, living as long as the program.
   static PlatformServices Qt();

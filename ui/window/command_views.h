@@ -37,6 +37,12 @@ class BatchView : public virtual CommandView {
   // batch is over.
   virtual void StartingFile(const std::string& path) = 0;
   virtual void BatchEnded() = 0;
+  // The share of the file being read, in percent, on a bar with a command
+  // to stop the batch; -1 takes them away.
+  virtual void ShowLoadProgress(int percent) = 0;
+  // Whether the records of another block may come now: not while those
+  // before it still wait to be archived, so memory stays bounded.
+  virtual bool ReadyForMoreRecords() = 0;
 };
 
 // What the exports ask: the record on display, as the panel shows it.

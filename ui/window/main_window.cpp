@@ -95,7 +95,8 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   BuildControls(twips);
   BuildKeys();
   setAcceptDrops(true);
-  batch_ = std::make_unique<BatchLoader>(store_, *this, *services_.dialog, *services_.messages);
+  batch_ = std::make_unique<BatchLoader>(store_, *this, *services_.dialog, *services_.messages,
+                                         services_.clock);
   connect(openKiss_, &QAction::triggered, this, [this] {
     if (MayOpenFiles()) batch_->Open(CaptureKind::Kiss);
   });
@@ -223,6 +224,7 @@ void MainWindow::BuildControls(const Twips& twips) {
   bottom->addWidget(snapshotButton_, 0, Qt::AlignTop);
   bottom->addSpacing(twips.Span(kLeftEdge + kButtonWidth, kStatusLeft));
   bottom->addWidget(status_, 1, Qt::AlignTop);
+  BuildLoadProgress(bottom, twips(kLineBoxHeight));
   bottom->addSpacing(twips(kLeftEdge));
   bottom->addWidget(counter_, 0, Qt::AlignTop);
   bottom->addSpacing(twips.Span(kCounterLeft + kCounterWidth, kBrowserLeft));
@@ -377,6 +379,7 @@ void MainWindow::SetOpenCommandsEnabled(bool enabled) {
   // something has enabled it.
   if (!enabled) openTextWasEnabled_ = openText_->isEnabled();
   batchRunning_ = !enabled;
+  stopShortcut_->setEnabled(batchRunning_);
   openKiss_->setEnabled(enabled);
   openText_->setEnabled(enabled && openTextWasEnabled_);
   EnableLiveCommands();

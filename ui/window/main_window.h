@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <memory>
 
 #include "about_window.h"
@@ -67,6 +70,8 @@ class MainWindow : public QMainWindow,
   LoadListener& Listener() override { return *this; }
   void StartingFile(const std::string& path) override;
   void BatchEnded() override;
+  void ShowLoadProgress(int percent) override;
+  bool ReadyForMoreRecords() override;
   // Whether the browser stands on a record of the current batch.
   bool RecordOnDisplay() const override;
   PanelTexts DisplayedTexts() const override;
@@ -98,6 +103,8 @@ class MainWindow : public QMainWindow,
   QLabel* StartHint() const { return chartFrame_->StartHint(); }
   QCheckBox* BarsCheck() const { return chartFrame_->BarsCheck(); }
   QPushButton* SnapshotButton() const { return snapshotButton_; }
+  QProgressBar* LoadBar() const { return loadBar_; }
+  QPushButton* StopReadingButton() const { return stopReading_; }
   // The folder pictures go to, as the system's bytes, ending in "/".
   const std::string& PictureFolder() const { return snapshot_->Folder(); }
   int SelectedChannel() const { return selectedChannel_; }
@@ -126,6 +133,9 @@ class MainWindow : public QMainWindow,
 
  private:
   void BuildControls(const Twips& twips);
+  // The bar of a long load beside the status line, and its stop command
+  // (also Escape).
+  void BuildLoadProgress(QHBoxLayout* row, int height);
   void BuildMenus();
   // The record browser's keys and the channel keys (Alt+0 to Alt+8).
   void BuildKeys();
@@ -176,6 +186,9 @@ class MainWindow : public QMainWindow,
   QtChart* chart_;
   QPushButton* snapshotButton_;
   QLineEdit* status_;
+  QProgressBar* loadBar_;
+  QPushButton* stopReading_;
+  QShortcut* stopShortcut_;
   QLineEdit* counter_;
   QScrollBar* browser_;
   std::unique_ptr<BatchLoader> batch_;

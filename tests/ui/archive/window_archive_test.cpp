@@ -34,7 +34,7 @@ class WindowArchive : public ::testing::Test {
     QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
     RememberArchive({true, QString::fromStdString(archive), QStringLiteral("DK0ORV")});
     window = std::make_unique<MainWindow>(
-        *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}});
+        *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
     window->show();
   }
 

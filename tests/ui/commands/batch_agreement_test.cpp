@@ -58,7 +58,7 @@ class BatchAgreement : public ::testing::Test {
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::RecordingMessages messages;
   std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(
-      *store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}});
+      *store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}, {}});
 };
 
 struct KindCase {

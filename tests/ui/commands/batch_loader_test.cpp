@@ -47,7 +47,7 @@ class BatchTest : public ::testing::Test {
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
-  MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}}};
+  MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}}};
 };
 
 TEST_F(BatchTest, OneFileIsReadOnce) {
@@ -223,7 +223,8 @@ TEST_F(BatchTest, OpenCommandsAreGreyedOutWhileABatchRuns) {
                    [&] { enabledDuringBatch << openKiss->isEnabled() << openText->isEnabled(); });
   dialog.answers.push_back(Several({"a.kss", "b.kss"}));
   OpenKiss();
-  EXPECT_EQ(enabledDuringBatch, (QList<bool>{false, false, false, false}));
+  EXPECT_GE(enabledDuringBatch.size(), 4);
+  EXPECT_FALSE(enabledDuringBatch.contains(true));
   EXPECT_TRUE(openKiss->isEnabled());
   EXPECT_FALSE(openText->isEnabled());  // greyed out for good
 }

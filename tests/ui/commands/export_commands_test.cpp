@@ -66,7 +66,7 @@ class ExportTest : public ::testing::Test {
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
-  MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}}};
+  MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}}};
 };
 
 const std::string kWorkedCapture = testing::Kiss(testing::TimestampFrame("2018-11-05 08:34:56")) +

@@ -36,7 +36,7 @@ class ToolAgreement : public ::testing::Test {
     const std::unique_ptr<Store> store = std::make_unique<Store>();
     testing::ScriptedDialog dialog;
     testing::RecordingMessages messages;
-    MainWindow window(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}});
+    MainWindow window(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
     QString choice = QString::fromStdString(dir.Root().string());
     for (const std::string& path : paths)
       choice += QChar(u'\0') + QFileInfo(QString::fromStdString(path)).fileName();

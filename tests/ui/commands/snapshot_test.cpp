@@ -24,7 +24,8 @@ class SnapshotTest : public ::testing::Test {
   void Start(const std::string& settings) {
     if (!settings.empty()) dir.Write("conf.ini", settings);
     window = std::make_unique<MainWindow>(
-        *store, PlatformServices{&dialog, &messages, &launcher, Folder(), Folder(), Folder(), {}});
+        *store,
+        PlatformServices{&dialog, &messages, &launcher, Folder(), Folder(), Folder(), {}, {}});
     window->show();
     QApplication::processEvents();
     QObject::connect(window->StatusLine(), &QLineEdit::textChanged,

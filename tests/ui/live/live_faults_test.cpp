@@ -90,7 +90,7 @@ TEST_F(LiveWindowTest, AnArchiveServerThatGoesAwayMidPassLosesAndDoublesNothing)
   RememberArchive({true, QString::fromStdString(database.Uri()), QStringLiteral("DK0ORV")});
   window.reset();
   window = std::make_unique<MainWindow>(
-      *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents()});
+      *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents(), {}});
   window->show();
   const auto archived = [&database] {
     auto archive = OpenArchive(database.Uri());

@@ -45,7 +45,7 @@ class LiveWindowTest : public ::testing::Test {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
     window = std::make_unique<MainWindow>(
-        *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents()});
+        *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents(), {}});
     window->Live()->SetRetryInterval(200);
     window->show();
   }

@@ -87,7 +87,7 @@ class Desktop : public ::testing::Test {
   }
   ~Desktop() override { QLocale::setDefault(QLocale::c()); }
 
-  PlatformServices Services() { return {&dialog, &messages, nullptr, {}, {}, {}, {}}; }
+  PlatformServices Services() { return {&dialog, &messages, nullptr, {}, {}, {}, {}, {}}; }
   QString Write(const char* name, const std::string& bytes) {
     return QString::fromStdString(dir.Write(name, bytes));
   }
@@ -218,6 +218,7 @@ std::unique_ptr<MainWindow> WindowIn(Store& store, const std::string& program,
                                                               QString::fromStdString(program),
                                                               QString::fromStdString(config),
                                                               QString::fromStdString(pictures),
+                                                              {},
                                                               {}});
 }
 
@@ -273,6 +274,7 @@ TEST(Settings, AMissingPicturesFolderIsCreatedForThePicture) {
                                                  QString::fromStdString(program.Root()),
                                                  "/nowhere",
                                                  QString::fromStdString(pictures),
+                                                 {},
                                                  {}});
       ASSERT_TRUE(window.OpenFiles({QByteArray::fromStdString(capture)}));
       window.SnapshotButton()->click();

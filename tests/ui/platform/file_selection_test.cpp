@@ -105,7 +105,7 @@ class RealDialogTest : public ::testing::Test {
   testing::TempDir dir;
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::RecordingMessages messages;
-  MainWindow window{*store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}}};
+  MainWindow window{*store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}, {}}};
 };
 
 struct TypedCase {

@@ -32,7 +32,7 @@ TEST(FirstStart, TheChartAreaSaysWhatToDoUntilTheFirstBatch) {
   testing::TempDir dir;
   const auto store = std::make_unique<Store>();
   testing::RecordingMessages messages;
-  MainWindow window(*store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}});
+  MainWindow window(*store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}, {}});
   window.show();
   const QLabel* hint = window.StartHint();
   EXPECT_TRUE(hint->isVisible());
