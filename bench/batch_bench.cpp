@@ -9,37 +9,12 @@
 #include <QTimer>
 #include <fstream>
 
+#include "bench_window.h"
 #include "capture_gen.h"
-#include "file_dialog.h"
 #include "main_window.h"
-#include "messages.h"
 
 namespace orvinel::bench {
 namespace {
-
-class ChosenFolder : public FileDialog {
- public:
-  explicit ChosenFolder(QStringList names, QString folder)
-      : names_(std::move(names)), folder_(std::move(folder)) {}
-  FileChoice ChooseFiles(QWidget*, const QList<FileFilter>&, const QString&) override {
-    QStringList paths;
-    for (const QString& name : names_) paths << QDir(folder_).filePath(name);
-    return ChoiceFor(paths);
-  }
-  QString ChooseRecordingFile(QWidget*, const QList<FileFilter>&, const QString&) override {
-    return {};
-  }
-
- private:
-  QStringList names_;
-  QString folder_;
-};
-
-class SilentMessages : public Messages {
- public:
-  void Show(QWidget*, const QString&, const QString&, MessageIcon) override {}
-  bool Ask(QWidget*, const QString&, const QString&) override { return true; }
-};
 
 // Writes `files` captures of `perFile` beacons each; returns their names.
 QStringList WriteCaptures(const QString& folder, int files, int perFile) {

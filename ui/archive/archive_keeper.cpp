@@ -60,7 +60,7 @@ void ArchiveKeeper::Queue(Job job) {
   job.holdable = pass_;
   std::unique_lock<std::mutex> lock(mutex_);
   // A reader far ahead of the archive waits for it rather than filling memory.
-  changed_.wait(lock, [this] { return jobs_.size() < kQueued; });
+  changed_.wait(lock, [this] { return jobs_.size() < kMostQueued; });
   jobs_.push_back(std::move(job));
   changed_.notify_all();
 }

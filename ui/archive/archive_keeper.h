@@ -72,7 +72,10 @@ class ArchiveKeeper : public QObject {
   void TryHeld();
 
   static constexpr std::size_t kBatch = 8192;
-  static constexpr std::size_t kQueued = 4;          // batches ahead before the reader waits
+  // Batches ahead of the archive: a reader that asks HasRoom() keeps to the
+  // first; past the second, handing over waits, whoever hands over.
+  static constexpr std::size_t kQueued = 4;
+  static constexpr std::size_t kMostQueued = 8;
   static constexpr std::size_t kHoldLimit = 262144;  // about 64 MiB of a pass's records
   static constexpr std::chrono::seconds kRetry{5};
 

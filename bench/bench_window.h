@@ -1,0 +1,37 @@
+// Stand-ins for the user in the window's benchmarks: a file dialog that
+// chooses given files, and messages nobody reads.
+#pragma once
+
+#include <QDir>
+#include <QStringList>
+
+#include "file_dialog.h"
+#include "messages.h"
+
+namespace orvinel::bench {
+
+class ChosenFolder : public FileDialog {
+ public:
+  explicit ChosenFolder(QStringList names, QString folder)
+      : names_(std::move(names)), folder_(std::move(folder)) {}
+  FileChoice ChooseFiles(QWidget*, const QList<FileFilter>&, const QString&) override {
+    QStringList paths;
+    for (const QString& name : names_) paths << QDir(folder_).filePath(name);
+    return ChoiceFor(paths);
+  }
+  QString ChooseRecordingFile(QWidget*, const QList<FileFilter>&, const QString&) override {
+    return {};
+  }
+
+ private:
+  QStringList names_;
+  QString folder_;
+};
+
+class SilentMessages : public Messages {
+ public:
+  void Show(QWidget*, const QString&, const QString&, MessageIcon) override {}
+  bool Ask(QWidget*, const QString&, const QString&) override { return true; }
+};
+
+}  // namespace orvinel::bench
