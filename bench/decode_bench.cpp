@@ -1,4 +1,5 @@
-// The telemetry frame decoder against a straightforward strtod-based decoder of the same frames.
+// The telemetry frame decoder against plain C code (memchr and strtod,
+// nothing allocated) reading the same frames.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,34 +33,29 @@ class StringLog : public LoadListener {
   std::string log;
 };
 
-std::string Strip(std::string field, const char* what) {
-  for (std::size_t at; (at = field.find(what)) != std::string::npos;)
-    field.erase(at, std::strlen(what));
-  return field;
-}
-
-// The baseline: the obvious code with std::string pieces and strtod.
-void StrtodDecode(const std::string& frame, const std::string& rxTime, Store& out,
-                  std::string& log) {
+// The baseline: what plain C does, allocating nothing: the fields found with
+// memchr, each number read by strtod where it starts (past its label), the
+// log line appended as the decoder's listener appends it.
+void PlainDecode(const std::string& frame, const char* rxTime, Store& out, std::string& log) {
   if (frame.size() < 90 || frame.size() > 99) return;
-  const std::string text = frame.substr(9, frame.size() - 13);
-  log += rxTime + ": " + text + "\r\n";
+  const char* const text = frame.data() + 9;
+  const char* const end = frame.data() + frame.size() - 4;
+  log.append(rxTime).append(": ").append(text, end).append("\r\n");
   TlmRecord& slot = out.Slot(++out.TlmCount);
-  slot.RxTime = rxTime;
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-    fields.push_back(text.substr(start, comma - start));
-  fields.push_back(text.substr(start));
-  slot.SatId = fields[0];
-  slot.Value(1) = std::strtod(Strip(fields[1], "UTC ").c_str(), nullptr);
-  slot.Value(2) = std::strtod(Strip(fields[2], "UP ").c_str(), nullptr);
-  slot.Value(3) = std::strtod(Strip(fields[3], "V").c_str(), nullptr);
-  slot.Value(4) = std::strtod(Strip(fields[4], "A").c_str(), nullptr) * 1000;
-  slot.Value(5) = std::strtod(Strip(fields[5], "A").c_str(), nullptr) * 1000;
-  slot.Value(6) = std::strtod(Strip(Strip(fields[6], "OBC "), "C").c_str(), nullptr);
-  slot.Value(7) = std::strtod(Strip(Strip(fields[7], "C"), "EPS ").c_str(), nullptr);
-  slot.Value(8) = std::strtod(fields[8].c_str(), nullptr);
+  slot.RxTime.assign(rxTime);
+  const char* field[kChannelCount] = {text};
+  int fields = 1;
+  for (const char* at = text; fields < kChannelCount;) {
+    at = static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(end - at)));
+    if (at == nullptr) return;
+    field[fields++] = ++at;
+  }
+  slot.SatId.assign(text, field[1] - 1);
+  // "UTC ", "UP ", "", "", "", "OBC ", "EPS ", ""
+  constexpr int kLabel[kChannelCount] = {0, 4, 3, 0, 0, 0, 4, 4, 0};
+  constexpr double kScale[kChannelCount] = {1, 1, 1, 1, 1000, 1000, 1, 1, 1};
+  for (int k = 1; k < kChannelCount; ++k)
+    slot.Value(k) = std::strtod(field[k] + kLabel[k], nullptr) * kScale[k];
 }
 
 constexpr char kRxTime[] = "2026-10-14 08:31:00";
@@ -82,14 +78,14 @@ void RunDecoder(benchmark::State& state, Decode&& decode) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_StrtodDecoderBaseline(benchmark::State& state) {
+void BM_PlainStrtodBaseline(benchmark::State& state) {
   std::string log;
   RunDecoder(state, [&](Store& store, const std::string& frame) {
     if (store.TlmCount == 0) log.clear();
-    StrtodDecode(frame, kRxTime, store, log);
+    PlainDecode(frame, kRxTime, store, log);
   });
 }
-BENCHMARK(BM_StrtodDecoderBaseline);
+BENCHMARK(BM_PlainStrtodBaseline);
 
 void BM_DecodeTelemetryFrame(benchmark::State& state) {
   StringLog listener;

@@ -48,10 +48,16 @@ std::size_t GetNumber(const char*& at) {
 
 }  // namespace
 
+FrameLog::FrameLog(std::size_t blockBytes, std::size_t residentBlocks,
+                   std::unique_ptr<SpillFile> spill)
+    : blockBytes_(blockBytes), residentBlocks_(residentBlocks), spill_(std::move(spill)) {}
+
 char* FrameLog::Room(std::size_t bytes) {
   if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {
-    const std::size_t capacity = std::max(bytes, blocks_.empty() ? kFirstBlock : kBlock);
-    blocks_.push_back({std::unique_ptr<char[]>(new char[capacity]), 0, capacity});
+    const std::size_t capacity =
+        std::max(bytes, blocks_.empty() ? std::min(kFirstBlock, blockBytes_) : blockBytes_);
+    blocks_.push_back({std::unique_ptr<char[]>(new char[capacity]), 0, capacity, 0});
+    SpillOldBlocks();
   }
   Block& block = blocks_.back();
   char* start = block.bytes.get() + block.used;
@@ -90,14 +96,42 @@ void FrameLog::Part::Decode(const char*& at, bool isCheckpoint) {
   at += rest;
 }
 
-void FrameLog::Read(std::size_t index, Position& at, Part& rxTime, Part& text) const {
-  const Block& block = blocks_[at.block];
-  const char* p = block.bytes.get() + at.offset;
+void FrameLog::SpillOldBlocks() {
+  // The block being written to stays, and the newest others: a view mostly
+  // shows the end of the log.
+  for (; nextToSpill_ + residentBlocks_ + 1 < blocks_.size(); ++nextToSpill_) {
+    Block& block = blocks_[nextToSpill_];
+    const std::optional<std::uint64_t> at = spill_->Write(block.bytes.get(), block.used);
+    if (!at) continue;  // kept in memory: nothing is lost
+    block.spilledAt = *at;
+    block.bytes.reset();
+  }
+}
+
+const char* FrameLog::BytesOf(std::size_t index) const {
+  const Block& block = blocks_[index];
+  if (block.bytes) return block.bytes.get();
+  if (cached_ == index) return cache_.get();
+  if (cacheCapacity_ < block.used) {
+    cache_.reset(new char[block.used]);
+    cacheCapacity_ = block.used;
+  }
+  cached_ = SIZE_MAX;
+  if (!spill_->Read(block.spilledAt, cache_.get(), block.used)) return nullptr;
+  cached_ = index;
+  return cache_.get();
+}
+
+bool FrameLog::Read(std::size_t index, Position& at, Part& rxTime, Part& text) const {
+  const char* const bytes = BytesOf(at.block);
+  if (bytes == nullptr) return false;
+  const char* p = bytes + at.offset;
   const bool isCheckpoint = index % kLinesPerCheckpoint == 0;
   rxTime.Decode(p, isCheckpoint);
   text.Decode(p, isCheckpoint);
-  at.offset = static_cast<std::uint32_t>(p - block.bytes.get());
-  if (at.offset == block.used) at = {at.block + 1, 0};
+  at.offset = static_cast<std::uint32_t>(p - bytes);
+  if (at.offset == blocks_[at.block].used) at = {at.block + 1, 0};
+  return true;
 }
 
 std::string FrameLog::Line(std::size_t index) const {
@@ -109,8 +143,9 @@ std::string FrameLog::Line(std::size_t index) const {
 std::size_t FrameLog::MemoryBytes() const {
   std::size_t bytes = checkpoints_.capacity() * sizeof(Position) + checkpointRxTime_.capacity() +
                       checkpointText_.capacity();
-  for (const Block& block : blocks_) bytes += block.capacity;
-  return bytes;
+  for (const Block& block : blocks_)
+    if (block.bytes) bytes += block.capacity;
+  return bytes + cacheCapacity_ + blocks_.capacity() * sizeof(Block);
 }
 
 }  // namespace orvinel
