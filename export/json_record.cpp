@@ -79,8 +79,16 @@ void AppendFileName(std::string& out, std::string_view name) {
 }  // namespace
 
 void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_view file) {
+  // A file's records come one after another: its name is encoded once.
+  thread_local std::string lastFile;
+  thread_local std::string lastFileJson;
+  if (lastFileJson.empty() || file != lastFile) {
+    lastFile.assign(file);
+    lastFileJson.clear();
+    AppendFileName(lastFileJson, file);
+  }
   out += "{\"file\":";
-  AppendFileName(out, file);
+  out += lastFileJson;
   out += ",\"rx_time\":";
   AppendLatin1String(out, record.RxTime);
   out += ",\"";
@@ -91,7 +99,10 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_vie
     out += ",\"";
     out += Channel(k).jsonKey;
     out += "\":";
-    out += NumberText(record.Value(k), '.');
+    // Straight into the line: no text of its own per number.
+    const std::size_t at = out.size();
+    out.resize(at + kNumberTextRoom);
+    out.resize(at + FormatNumberText(record.Value(k), '.', out.data() + at));
   }
   out += "}\n";
 }
