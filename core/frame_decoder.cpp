@@ -54,7 +54,7 @@ void FrameDecoder::TakeTimestampFrame(Frame frame) {
     for (int i = 1; i < kBinaryTimestampFrame; ++i)
       milliseconds = milliseconds << 8 | frame.data[i];
     if (milliseconds <= kLastBinaryMilliseconds) {
-      rxTime_ = UtcTextFromMilliseconds(milliseconds);
+      AssignUtcText(rxTime_, milliseconds);
       return;
     }
   }

@@ -40,18 +40,41 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
 
 }  // namespace
 
-std::string UtcTextFromMilliseconds(std::uint64_t milliseconds) {
+void AssignUtcText(std::string& out, std::uint64_t milliseconds) {
   const std::int64_t seconds = static_cast<std::int64_t>(milliseconds / 1000);
   const std::int64_t days = seconds / 86400;
-  const std::int64_t secondOfDay = seconds % 86400;
+  const int secondOfDay = static_cast<int>(seconds % 86400);
   std::int64_t year = 0;
   int month = 0;
   int day = 0;
   CivilFromDays(days, year, month, day);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(year),
-                month, day, static_cast<int>(secondOfDay / 3600),
-                static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
+  if (year > 9999) {  // more digits than the usual four
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%lld-%02d-%02d %02d:%02d:%02d",
+                                     static_cast<long long>(year), month, day, secondOfDay / 3600,
+                                     secondOfDay / 60 % 60, secondOfDay % 60);
+    out.assign(text, static_cast<std::size_t>(length));
+    return;
+  }
+  // Digit by digit: a capture has a timestamp before every frame.
+  char text[] = "0000-00-00 00:00:00";
+  const auto two = [&text](std::size_t at, int n) {
+    text[at] = static_cast<char>('0' + n / 10);
+    text[at + 1] = static_cast<char>('0' + n % 10);
+  };
+  two(0, static_cast<int>(year / 100));
+  two(2, static_cast<int>(year % 100));
+  two(5, month);
+  two(8, day);
+  two(11, secondOfDay / 3600);
+  two(14, secondOfDay / 60 % 60);
+  two(17, secondOfDay % 60);
+  out.assign(text, sizeof text - 1);
+}
+
+std::string UtcTextFromMilliseconds(std::uint64_t milliseconds) {
+  std::string text;
+  AssignUtcText(text, milliseconds);
   return text;
 }
 

@@ -9,6 +9,8 @@ namespace orvinel {
 
 // Milliseconds since 1970 as a reception time, "YYYY-MM-DD HH:MM:SS" in UTC.
 std::string UtcTextFromMilliseconds(std::uint64_t milliseconds);
+// The same into `out`, which keeps its room.
+void AssignUtcText(std::string& out, std::uint64_t milliseconds);
 
 // A reception time written as UtcTextFromMilliseconds writes one, back to
 // milliseconds since 1970; none for any other text, so that the two are each

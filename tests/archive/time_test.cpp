@@ -27,6 +27,15 @@ TEST_P(ReceptionTime, IsMillisecondsOnlyWhereItIsWrittenAsTheProgramWritesIt) {
   }
 }
 
+TEST(ReceptionTime, IsWrittenWholeSecondsWithAsManyYearDigitsAsItTakes) {
+  std::string text = "a longer text that was there before";
+  AssignUtcText(text, 1541407200999);
+  EXPECT_EQ(text, "2018-11-05 08:40:00");
+  AssignUtcText(text, 253402300800000);
+  EXPECT_EQ(text, "10000-01-01 00:00:00");
+  EXPECT_EQ(UtcTextFromMilliseconds(5'000'000'000'000'000), "160413-09-10 08:53:20");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ReceptionTime,
     ::testing::Values(TimeCase{"1970-01-01 00:00:00", 0},
