@@ -1,5 +1,6 @@
 #include "live_capture.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "utc_time.h"
@@ -8,16 +9,16 @@ namespace orvinel {
 
 void AppendKissFrame(std::string& out, const std::uint8_t* frame, std::size_t size) {
   out += static_cast<char>(FEND);
-  for (std::size_t k = 0; k < size; ++k) {
-    if (frame[k] == FEND) {
-      out += static_cast<char>(FESC);
-      out += static_cast<char>(TFEND);
-    } else if (frame[k] == FESC) {
-      out += static_cast<char>(FESC);
-      out += static_cast<char>(TFESC);
-    } else {
-      out += static_cast<char>(frame[k]);
-    }
+  const std::uint8_t* const end = frame + size;
+  // Runs without FEND or FESC go in whole: most frames are one run.
+  for (const std::uint8_t* at = frame;;) {
+    const std::uint8_t* const special =
+        std::find_if(at, end, [](std::uint8_t c) { return c == FEND || c == FESC; });
+    out.append(reinterpret_cast<const char*>(at), static_cast<std::size_t>(special - at));
+    if (special == end) break;
+    out += static_cast<char>(FESC);
+    out += static_cast<char>(*special == FEND ? TFEND : TFESC);
+    at = special + 1;
   }
   out += static_cast<char>(FEND);
 }

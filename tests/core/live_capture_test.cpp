@@ -131,6 +131,39 @@ INSTANTIATE_TEST_SUITE_P(
                    {"2018-11-05 08:34:56", "2026-12-13 10:00:00"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+struct EscapeCase {
+  const char* name;
+  std::string frame;
+  std::string written;  // between the two FENDs
+};
+
+class RecordedFrame : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(RecordedFrame, IsEscapedWhereverItsSpecialBytesStand) {
+  std::string out = "before";
+  AppendKissFrame(out, reinterpret_cast<const std::uint8_t*>(GetParam().frame.data()),
+                  GetParam().frame.size());
+  EXPECT_EQ(out, "before\xC0" + GetParam().written + "\xC0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordedFrame,
+    ::testing::Values(EscapeCase{"Empty", "", ""}, EscapeCase{"Plain", "abc", "abc"},
+                      EscapeCase{"FendFirst",
+                                 "\xC0"
+                                 "ab",
+                                 "\xDB\xDC"
+                                 "ab"},
+                      EscapeCase{"FescLast", "ab\xDB", "ab\xDB\xDD"},
+                      EscapeCase{"BothInTheMiddle",
+                                 "a\xC0\xDB"
+                                 "b",
+                                 "a\xDB\xDC\xDB\xDD"
+                                 "b"},
+                      EscapeCase{"OnlySpecial", "\xDB\xC0\xDB", "\xDB\xDD\xDB\xDC\xDB\xDD"},
+                      EscapeCase{"EscapedFormsThemselves", "\xDC\xDD", "\xDC\xDD"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(LiveCapture, ANewConnectionDropsTheUnfinishedFrame) {
   testing::Decoding decoding;
   const Store& store = decoding.store;
