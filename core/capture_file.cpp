@@ -12,7 +12,7 @@
 namespace orvinel {
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::size_t kBlockSize = 1 << 18;  // a slice of the window's event loop: a few ms
 
 class Descriptor {
  public:

@@ -151,9 +151,9 @@ TEST_P(Progress, TheStatusLineSaysHowFarAndTheBarComesAfterHalfASecond) {
 INSTANTIATE_TEST_SUITE_P(
     Separators, Progress,
     ::testing::Values(ProgressCase{"Point", QLocale(QLocale::English, QLocale::UnitedStates),
-                                   " (1.0 of 3.6 MB, 29%)"},
+                                   " (0.3 of 3.6 MB, 7%)"},
                       ProgressCase{"Comma", QLocale(QLocale::German, QLocale::Germany),
-                                   " (1,0 of 3,6 MB, 29%)"}),
+                                   " (0,3 of 3,6 MB, 7%)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
