@@ -2,33 +2,20 @@
 // how far the peak grows while it loads, what it keeps afterwards, and what a
 // second load of the same file adds, next to the file's size and the text of
 // the frame log's lines. Runs offscreen: orvinel_window_memory [megabytes]
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "capture_file.h"
 #include "capture_gen.h"
 #include "main_window.h"
+#include "process_memory.h"
 
 namespace {
 
-double ResidentMiB() {
-  long pages = 0;
-  long resident = 0;
-  std::ifstream("/proc/self/statm") >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
-double PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using orvinel::bench::PeakMiB;
+using orvinel::bench::ResidentMiB;
 
 // The text of the log's lines, line ends left out.
 double LogTextMiB(const orvinel::FrameLog& log) {

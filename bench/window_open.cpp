@@ -3,9 +3,6 @@
 // key pressed during the load was handled, and how far the peak memory grew,
 // next to what the figures allow (50 ms; 64 MiB and 16 bytes a frame).
 // Runs offscreen: orvinel_window_open MEGABYTES
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,29 +12,15 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "bench_window.h"
 #include "capture_gen.h"
 #include "main_window.h"
+#include "process_memory.h"
 
-namespace {
-
-double ResidentMiB() {
-  long pages = 0;
-  long resident = 0;
-  std::ifstream("/proc/self/statm") >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
-double PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-}  // namespace
+using orvinel::bench::PeakMiB;
+using orvinel::bench::ResidentMiB;
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
