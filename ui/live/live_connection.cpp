@@ -11,6 +11,7 @@ namespace {
 // One pass over received bytes takes a few milliseconds at most; the rest
 // waits for the next pass, so the window goes on handling its events.
 constexpr qint64 kReadPiece = 256 * 1024;
+constexpr int kWaitForRoom = 5;  // ms between looks while the records wait to be kept
 constexpr int kConnectTimeout = 10000;
 
 QString Text(const std::string& text) {
@@ -129,6 +130,16 @@ void LiveConnection::Lost(const QString& reason) {
 }
 
 void LiveConnection::ReadAvailable() {
+  if (!readyForMore_()) {
+    if (!continueReading_) {
+      continueReading_ = true;
+      QTimer::singleShot(kWaitForRoom, this, [this] {
+        continueReading_ = false;
+        if (Active()) ReadAvailable();
+      });
+    }
+    return;
+  }
   const qint64 got = source_->Read(piece_.data(), kReadPiece);
   if (got > 0) Feed(piece_.data(), got);
   // readyRead comes again only for newly received bytes: the rest is read

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,10 @@ class LiveConnection : public QObject {
   void SetRetryInterval(int milliseconds) { retryInterval_ = milliseconds; }
   // The clock the refreshes are paced by, for tests that set the time.
   void SetRefreshClock(RefreshPacer::Clock clock) { pacer_.SetClock(std::move(clock)); }
+  // Whether more bytes may be read now. While not, the bytes wait in the
+  // connection and the server is held back by it: a flood cannot outrun
+  // what keeps the records.
+  void SetReadyForMore(std::function<bool()> ready) { readyForMore_ = std::move(ready); }
 
  signals:
   void StatusChanged(const QString& text);
@@ -73,6 +78,7 @@ class LiveConnection : public QObject {
   bool connected_ = false;
   bool lost_ = false;  // the connection was up and is not back yet
   bool refreshPending_ = false;
+  std::function<bool()> readyForMore_ = [] { return true; };
   bool continueReading_ = false;
   bool failureTold_ = false;
   int generation_ = 0;  // tells a late failure of an earlier recording apart

@@ -111,6 +111,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   connect(snapshotButton_, &QPushButton::clicked, this, [this] { snapshot_->SaveSnapshot(); });
   connect(info_, &QAction::triggered, this, &MainWindow::ShowAbout);
   live_ = std::make_unique<LiveConnection>(store_, decoder_);
+  live_->SetReadyForMore([this] { return ReadyForMoreRecords(); });
   connect(live_.get(), &LiveConnection::StatusChanged, this, [this](const QString& text) {
     status_->setText(text);
     status_->home(false);  // what goes on is said first: a long text loses its end

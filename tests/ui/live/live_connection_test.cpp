@@ -157,6 +157,22 @@ TEST_F(LiveWindowTest, ThePassIsArchivedWhileItGoesOnAndToldWhenItEnds) {
   EXPECT_EQ(Status(), "7 records added to the archive (0 were already there)");
 }
 
+TEST_F(LiveWindowTest, WhileTheRecordsCannotBeKeptTheFramesWaitInTheConnectionAndNoneIsLost) {
+  bool ready = false;
+  window->Live()->SetReadyForMore([&] { return ready; });
+  KissServer server;
+  ConnectTo(server);
+  ASSERT_TRUE(WaitFor([&] { return Status().startsWith("Connected"); })) << Status().toStdString();
+  server.Send(ServerStream(1, 40));
+  QTest::qWait(300);
+  EXPECT_EQ(window->Live()->FramesReceived(), 0);
+  ready = true;
+  ASSERT_TRUE(WaitFor([&] { return window->Live()->FramesReceived() == 40; }));
+  window->Disconnect();
+  EXPECT_EQ(Shown().log.size(), 40u);
+  EXPECT_EQ(ReadBack(Capture()).log, Shown().log);
+}
+
 TEST_F(LiveWindowTest, TheUsersChannelAndBrowserPlaceStay) {
   KissServer server;
   ConnectTo(server);
