@@ -29,13 +29,6 @@ class Descriptor {
   bool owned_;
 };
 
-std::uint64_t PhysicalMemory() {
-  const long pages = ::sysconf(_SC_PHYS_PAGES);
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return UINT64_MAX;
-  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
-}
-
 Failure ErrorText(int error) {
   return std::string(std::strerror(error));
 }
@@ -54,8 +47,6 @@ Failure Open(const std::string& path, InputAccess access, std::unique_ptr<Descri
   if (access == InputAccess::AnyStream) return {};
   // Pipes, devices and sockets have no end the window could wait for (/dev/zero never ends).
   if (!S_ISREG(info.st_mode)) return std::string("not a regular file");
-  if (static_cast<std::uint64_t>(info.st_size) > PhysicalMemory())
-    return std::string("too large to be read into memory");
   return {};
 }
 

@@ -15,8 +15,8 @@ namespace orvinel {
 inline constexpr char kBecameShorter[] = "ended early: the file became shorter while it was read";
 
 // What an input may be. The window cannot wait on a pipe or a device, so it
-// takes regular files only (and none beyond the machine's memory); the
-// export tool reads pipes and standard input ("-") too.
+// takes regular files only, of any size (it reads in blocks, and the user
+// can stop it); the export tool reads pipes and standard input ("-") too.
 enum class InputAccess { RegularFiles, AnyStream };
 
 struct ReadOutcome {

@@ -208,15 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       },
                                       "not a regular file"},
                       SpecialFileCase{"EndlessDevice", [](const TempDir&) { return "/dev/zero"; },
-                                      "not a regular file"},
-                      SpecialFileCase{"SparseFileBeyondMemory",
-                                      [](const TempDir& dir) {
-                                        const std::string path = dir.Write("sparse.kss", "");
-                                        // 8 TiB of holes: no disk space, more than any memory.
-                                        ::truncate(path.c_str(), off_t{8} << 40);
-                                        return path;
-                                      },
-                                      "too large to be read into memory"}),
+                                      "not a regular file"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ReadKissTest, ReportsFramesThatDoNotFit) {

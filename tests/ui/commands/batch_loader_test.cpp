@@ -163,18 +163,15 @@ TEST_F(BatchTest, FramesBeyondTheTableAreCountedAndTold) {
       << messages.shown[0].text.toStdString();
 }
 
-TEST_F(BatchTest, PipesDevicesAndHugeFilesAreToldAndTheBatchGoesOn) {
+TEST_F(BatchTest, PipesAndDevicesAreToldAndTheBatchGoesOn) {
   Write("a.kss", CaptureOf(5));
   ::mkfifo(dir.Path("b.kss").c_str(), 0600);  // no writer: opening it must not block
-  ::truncate(Write("c.kss", "").toStdString().c_str(), off_t{8} << 40);  // 8 TiB of holes
   Write("d.kss", CaptureOf(7));
-  dialog.answers.push_back(Several({"a.kss", "b.kss", "c.kss", "d.kss"}));
+  dialog.answers.push_back(Several({"a.kss", "b.kss", "d.kss"}));
   OpenKiss();
   EXPECT_EQ(store->TlmCount, 12);
   ASSERT_EQ(messages.shown.size(), 1);
-  EXPECT_TRUE(messages.shown[0].text.contains(Folder() + "/b.kss: not a regular file"));
-  EXPECT_TRUE(
-      messages.shown[0].text.contains(Folder() + "/c.kss: too large to be read into memory"))
+  EXPECT_TRUE(messages.shown[0].text.contains(Folder() + "/b.kss: not a regular file"))
       << messages.shown[0].text.toStdString();
 
   dialog.answers.push_back({FileChoice::Outcome::Chosen, "/dev/zero"});

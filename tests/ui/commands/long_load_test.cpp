@@ -2,6 +2,7 @@
 // handles its events between blocks, tells how far it has got, and stops
 // when asked, keeping what it read.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +111,17 @@ TEST_F(LongLoad, EscapeStopsTheBatchAfterTheBlockAndKeepsWhatWasRead) {
   // The next batch reads as ever.
   Open({first});
   EXPECT_EQ(window.Log().LineCount(), lines + kRecords);
+}
+
+TEST_F(LongLoad, ACaptureBeyondAnyMemoryIsReadUntilStopped) {
+  // 8 TiB of holes: no disk space, more than any machine's memory.
+  const QString path = Write("huge.kss", CaptureOf(kRecords));
+  ASSERT_EQ(::truncate(path.toStdString().c_str(), off_t{8} << 40), 0);
+  DuringTheLoad([&] { QTest::keyClick(&window, Qt::Key_Escape); });
+  Open({path});
+  EXPECT_EQ(Status(), "Stopped while reading " + path + "; the records read until then are kept");
+  EXPECT_GT(window.Log().LineCount(), 0u);
+  EXPECT_TRUE(messages.shown.isEmpty() || !messages.shown[0].text.contains("huge.kss"));
 }
 
 struct ProgressCase {
