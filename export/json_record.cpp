@@ -46,8 +46,23 @@ void AppendAscii(std::string& out, unsigned char c) {
   out += static_cast<char>(c);
 }
 
+// Whether text goes into a JSON string as it stands: printable ASCII, no
+// quote and no backslash.
+bool Plain(std::string_view text) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 void AppendLatin1String(std::string& out, std::string_view text) {
   out += '"';
+  if (Plain(text)) {  // the usual time and satellite: one copy
+    out += text;
+    out += '"';
+    return;
+  }
   for (const char byte : text) {
     const auto c = static_cast<unsigned char>(byte);
     if (c < 0x80) {
@@ -95,10 +110,15 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_vie
   out += Channel(0).jsonKey;
   out += "\":";
   AppendLatin1String(out, record.SatId);
+  // ,"obc_time": and the others, made once.
+  static const auto keys = [] {
+    std::array<std::string, kChannelCount> made;
+    for (int k = 1; k < kChannelCount; ++k)
+      made[static_cast<std::size_t>(k)] = ",\"" + std::string(Channel(k).jsonKey) + "\":";
+    return made;
+  }();
   for (int k = 1; k < kChannelCount; ++k) {
-    out += ",\"";
-    out += Channel(k).jsonKey;
-    out += "\":";
+    out += keys[static_cast<std::size_t>(k)];
     // Straight into the line: no text of its own per number.
     const std::size_t at = out.size();
     out.resize(at + kNumberTextRoom);
