@@ -123,13 +123,19 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
   qint64 oversizeFrames = 0;
   // The exports go beside the last file that was read, never beside one that failed.
   std::string lastRead;
+  QString stopped;  // what the status line says when the user stops the batch
   const int count = list_.Count();
   for (int k = 0; k < count; ++k) {
     const QString path = list_.Entry(k);
     store_.CurrentFile = list_.Path(k).toStdString();
     window_.StatusLine()->setText(path);
     QCoreApplication::processEvents();  // repaint before the file is read
-    if (stopRequested_ || cancelRequested_) break;
+    if (stopRequested_ || cancelRequested_) {
+      store_.CurrentFile = lastRead;  // nothing of this one was read
+      stopped = QStringLiteral("Stopped before reading %1; the records read until then are kept")
+                    .arg(path);
+      break;
+    }
 
     const auto telemetryFrames = [this] { return store_.TlmCount + store_.FramesNotStored; };
     const auto framesBefore = telemetryFrames();
@@ -147,17 +153,18 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
       window_.StatusLine()->setText(QFile::decodeName(QByteArray::fromStdString(lastRead)));
     }
     oversizeFrames += result.oversizeFrames;
-    if (cancelRequested_) break;
+    if (cancelRequested_) {
+      stopped = QStringLiteral("Stopped while reading %1; the records read until then are kept")
+                    .arg(path);
+      break;
+    }
   }
   progress_.EndBatch();
   window_.SetOpenCommandsEnabled(true);
   running_ = false;
   window_.BatchEnded();
   if (stopRequested_) return;
-  if (cancelRequested_)
-    window_.StatusLine()->setText(
-        QStringLiteral("Stopped while reading %1; the records read until then are kept")
-            .arg(QFile::decodeName(QByteArray::fromStdString(store_.CurrentFile))));
+  if (cancelRequested_) window_.StatusLine()->setText(stopped);
   ReportProblems(failures, withoutTelemetry, oversizeFrames);
 }
 

@@ -113,6 +113,21 @@ TEST_F(LongLoad, EscapeStopsTheBatchAfterTheBlockAndKeepsWhatWasRead) {
   EXPECT_EQ(window.Log().LineCount(), lines + kRecords);
 }
 
+TEST_F(LongLoad, StoppedBetweenTwoFilesTheNextIsNotReadAndTheExportsStayBesideTheLast) {
+  const QString first = Write("a.kss", CaptureOf(5));
+  const QString second = Write("b.kss", CaptureOf(7, 6));
+  // Escape while the window shows that b.kss is next.
+  QObject::connect(window.StatusLine(), &QLineEdit::textChanged, [&](const QString& text) {
+    if (text == second)
+      QTimer::singleShot(0, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+  });
+  Open({first, second});
+  EXPECT_EQ(store->TlmCount, 5);
+  EXPECT_EQ(Status(),
+            "Stopped before reading " + second + "; the records read until then are kept");
+  EXPECT_EQ(QString::fromStdString(store->CurrentFile), first);
+}
+
 TEST_F(LongLoad, ACaptureBeyondAnyMemoryIsReadUntilStopped) {
   // 8 TiB of holes: no disk space, more than any machine's memory.
   const QString path = Write("huge.kss", CaptureOf(kRecords));
