@@ -1,11 +1,15 @@
 // orvinel-export --connect against a KISS server on 127.0.0.1 sending
 // 200,000 beacons as fast as it can, each after a binary timestamp frame as
 // gr-satellites sends them (decoding, recording, a row flushed per record),
-// against the same tool converting the same bytes from a capture file. Both
-// write CSV into a pipe that the benchmark reads to the last row.
+// against the same tool converting the same bytes from a capture file, and
+// against a plain socket reader taking the same flood. The tool writes CSV
+// into a pipe that the benchmark reads to the last row.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,6 +145,43 @@ void BM_ToolReceivesTheFlood(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ToolReceivesTheFlood)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The floor: a plain socket reader taking the same flood from the same
+// server, 64 KiB a read, looking at nothing.
+void BM_PlainSocketReader(benchmark::State& state) {
+  const std::size_t total = Flood().size();
+  std::vector<char> buffer(1 << 16);
+  for (auto _ : state) {
+    state.PauseTiming();
+    testing::KissServer server;
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
+    server.Send({});
+    while (!server.Idle()) ::usleep(1000);
+    state.ResumeTiming();
+
+    server.Send(Flood());
+    std::size_t got = 0;
+    while (got < total) {
+      const ssize_t piece = ::read(socket, buffer.data(), buffer.size());
+      if (piece <= 0) break;
+      got += static_cast<std::size_t>(piece);
+    }
+
+    state.PauseTiming();
+    ::close(socket);
+    if (got != total) state.SkipWithError("bytes are missing");
+    state.ResumeTiming();
+  }
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainSocketReader)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace orvinel::bench
