@@ -18,6 +18,19 @@ std::string ValueColumns(const std::string& prefix) {
   return columns;
 }
 
+std::string ValueColumnDefinitions(const std::string& type, bool summaries) {
+  std::string columns;
+  for (int k = 1; k < kChannelCount; ++k) {
+    const std::string key(Channel(k).jsonKey);
+    const std::string declared = " " + type + " NOT NULL";
+    if (summaries)
+      columns += ", min_" + key + declared + ", max_" + key + declared + ", sum_" + key + declared;
+    else
+      columns += ", " + key + declared;
+  }
+  return columns;
+}
+
 std::string SqliteParameters(std::size_t count, const std::string& each) {
   std::string marks;
   for (std::size_t k = 0; k < count; ++k) marks += (k > 0 ? ", " : "") + each;

@@ -18,6 +18,10 @@ Failure RefuseNewer(int version);
 // per value channel, named as the JSON keys are.
 std::string ValueColumns(const std::string& prefix = "");
 
+// ", obc_time <type> NOT NULL, …": a beacon's value columns as its table
+// declares them; with `summaries`, a rollup's min_, max_ and sum_ of each.
+std::string ValueColumnDefinitions(const std::string& type, bool summaries = false);
+
 // "?, ?, …" with `each` repeated `count` times: the parameters of a
 // SQLite statement, or "(?, ?), …" its rows.
 std::string SqliteParameters(std::size_t count, const std::string& each = "?");

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "archive_schema.h"
-#include "channel_schema.h"
 #include "pg_result.h"
 #include "postgres_archive.h"
 
@@ -14,14 +13,8 @@ namespace {
 // Version 1: as in a SQLite archive, with times in milliseconds since 1970
 // (NULL where the reception time is no time) and a unique telemetry text.
 std::string VersionOne() {
-  std::string values;
-  std::string summaries;
-  for (int k = 1; k < kChannelCount; ++k) {
-    const std::string key(Channel(k).jsonKey);
-    values += ", " + key + " double precision NOT NULL";
-    summaries += ", min_" + key + " double precision NOT NULL, max_" + key +
-                 " double precision NOT NULL, sum_" + key + " double precision NOT NULL";
-  }
+  const std::string values = ValueColumnDefinitions("double precision");
+  const std::string summaries = ValueColumnDefinitions("double precision", true);
   return "CREATE TABLE satellites (id bigserial PRIMARY KEY, name text NOT NULL UNIQUE);"
          "CREATE TABLE stations (id bigserial PRIMARY KEY, name text NOT NULL UNIQUE);"
          "CREATE TABLE inputs (id bigserial PRIMARY KEY, name bytea NOT NULL UNIQUE);"

@@ -16,14 +16,8 @@ constexpr int kApplicationId = 0x4F52564E;  // "ORVN" in the file's header
 
 // Version 1: beacons once each, their receptions, the rollups and the view.
 std::string VersionOne() {
-  std::string values;
-  std::string summaries;
-  for (int k = 1; k < kChannelCount; ++k) {
-    const std::string key(Channel(k).jsonKey);
-    values += ", " + key + " REAL NOT NULL";
-    summaries += ", min_" + key + " REAL NOT NULL, max_" + key + " REAL NOT NULL, sum_" + key +
-                 " REAL NOT NULL";
-  }
+  const std::string values = ValueColumnDefinitions("REAL");
+  const std::string summaries = ValueColumnDefinitions("REAL", true);
   return
       // Names are kept once; beacons and receptions refer to them.
       "CREATE TABLE satellites (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
