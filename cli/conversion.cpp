@@ -49,7 +49,7 @@ TlmRecord* Conversion::NextRecord() {
 }
 
 void Conversion::RecordComplete(Frame frame) {
-  if (output_ && output_->Write(record_, file_)) summary_.outputFailed = true;
+  if (output_ && output_->Write(record_, decoder_.Sources(), file_)) summary_.outputFailed = true;
   if (archive_ && archive_->Take(record_, frame)) summary_.archiveFailed = true;
   if (!Failed()) ++summary_.records;
 }

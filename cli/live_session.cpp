@@ -153,7 +153,7 @@ TlmRecord* LiveSession::NextRecord() {
 
 void LiveSession::RecordComplete(Frame frame) {
   if (archive_) archive_->Take(record_, frame);  // a failure is told by Archive
-  if (output_ && output_->Write(record_, live_.record))
+  if (output_ && output_->Write(record_, decoder_.Sources(), live_.record))
     summary_.outputFailed = true;
   else
     ++unflushed_;

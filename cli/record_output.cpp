@@ -64,11 +64,12 @@ Failure RecordOutput::Begin() {
   return {};
 }
 
-Failure RecordOutput::Write(const TlmRecord& record, std::string_view file) {
+Failure RecordOutput::Write(const TlmRecord& record, const ValueSources& sources,
+                            std::string_view file) {
   if (options_.format == OutputFormat::JsonLines) {
-    AppendJsonRecord(buffer_, record, file);
+    AppendJsonRecord(buffer_, record, sources, file);
   } else {
-    AppendTableRow(buffer_, record, decimal_);
+    AppendTableRow(buffer_, record, sources, decimal_);
     if (options_.extended) {
       buffer_.resize(buffer_.size() - 2);
       AppendCsvField(buffer_, record.SatId);

@@ -22,7 +22,8 @@ class RecordOutput {
 
   // Opens the output and writes the table's header.
   Failure Begin();
-  Failure Write(const TlmRecord& record, std::string_view file);
+  // The record's numbers are written from the decimals they were read from.
+  Failure Write(const TlmRecord& record, const ValueSources& sources, std::string_view file);
   // A beacon of the archive; the extended forms add its station and receptions.
   Failure WriteArchived(const ArchivedBeacon& beacon, std::string_view archive);
   // Hands what is buffered to the file or pipe now.

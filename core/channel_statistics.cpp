@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text_helpers.h"
+#include "number_text.h"
 
 namespace orvinel {
 namespace {

@@ -1,10 +1,13 @@
 #include "frame_decoder.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "number_text.h"
 #include "text_helpers.h"
 #include "utc_time.h"
 
@@ -28,10 +31,54 @@ std::string_view FrameText(Frame frame, int first, int last) {
 }
 
 // A number beyond the range of a double, read or scaled, leaves the field at 0.
-void StoreNumber(double& field, std::string_view text, double scale = 1.0) {
-  const auto number = LeadingNumber(text);
-  if (number && std::isfinite(*number * scale)) field = *number * scale;
+void StoreNumber(double& field, SourceDecimal& source, std::string_view text, double scale,
+                 int scalePower) {
+  SourceDecimal read;
+  const auto number = LeadingNumber(text, read);
+  if (!number || !std::isfinite(*number * scale)) return;
+  field = *number * scale;
+  source = scalePower == 0 ? read : ScaledSource(read, scalePower, field);
 }
+
+// Cuts the text at its commas into at most kChannelCount fields (the last
+// one ends at the next comma or the text's end); gives their number. Eight
+// bytes are looked at a time: a text holds about 80 bytes and 8 commas, so a
+// byte-by-byte scan or a search per field costs more.
+int SplitFields(std::string_view text, std::string_view* fields) {
+  int count = 0;
+  std::size_t start = 0;
+  const auto endField = [&](std::size_t comma) {
+    fields[count++] = text.substr(start, comma - start);
+    start = comma + 1;
+    return count == kChannelCount;
+  };
+  constexpr std::uint64_t kCommas = 0x2C2C2C2C2C2C2C2C;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    // The top bit set in exactly the bytes that are commas.
+    const std::uint64_t x = word ^ kCommas;
+    for (std::uint64_t commas = ~(((x & kLow7) + kLow7) | x | kLow7); commas != 0;
+         commas &= commas - 1)
+      if (endField(at + static_cast<std::size_t>(__builtin_ctzll(commas)) / 8)) return count;
+  }
+  for (; at < text.size(); ++at)
+    if (text[at] == ',' && endField(at)) return count;
+  fields[count++] = text.substr(start);
+  return count;
+}
+
+constexpr auto kScalePowers = [] {
+  std::array<int, kChannelCount> powers{};
+  for (int k = 0; k < kChannelCount; ++k)
+    powers[static_cast<std::size_t>(k)] = PowerOfTen(Channel(k).scale);
+  return powers;
+}();
 
 }  // namespace
 
@@ -76,17 +123,11 @@ bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
   slot.RxTime.assign(rxTime_);
   slot.SatId.clear();
   slot.Values.fill(0);
+  sources_.fill({});
 
   // One field per channel; a field the text lacks leaves 0.
   std::string_view fields[kChannelCount];
-  int fieldCount = 0;
-  for (std::size_t start = 0, at = 0;; ++at) {
-    if (at == text.size() || text[at] == ',') {
-      fields[fieldCount++] = text.substr(start, at - start);
-      if (at == text.size() || fieldCount == kChannelCount) break;
-      start = at + 1;
-    }
-  }
+  const int fieldCount = SplitFields(text, fields);
 
   // Each step works in buffers on the stack: a field is never longer than the text.
   char first[kMaxTelemetryFrame];
@@ -101,7 +142,8 @@ bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
         field = RemoveAll(field, removal, intoSecond ? second : first);
         intoSecond = !intoSecond;
       }
-    StoreNumber(slot.Value(k), field, Channel(k).scale);
+    StoreNumber(slot.Value(k), sources_[static_cast<std::size_t>(k - 1)], field, Channel(k).scale,
+                kScalePowers[static_cast<std::size_t>(k)]);
   }
   records_.RecordComplete(frame);
   return true;

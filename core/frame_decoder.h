@@ -35,11 +35,14 @@ class FrameDecoder {
   const std::string& RxTime() const { return rxTime_; }
   // Telemetry frames taken so far, kept or not.
   std::int64_t TelemetryFrames() const { return telemetryFrames_; }
+  // The decimals of the record filled last, until the next one.
+  const ValueSources& Sources() const { return sources_; }
 
  private:
   RecordSink& records_;
   LoadListener& log_;
   std::string rxTime_;
+  ValueSources sources_;
   std::int64_t telemetryFrames_ = 0;
 };
 

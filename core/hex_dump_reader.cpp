@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "text_helpers.h"
+#include "number_text.h"
 
 namespace orvinel {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "channel_schema.h"
+#include "number_text.h"
 
 namespace orvinel {
 
@@ -36,6 +37,12 @@ struct TlmRecord {
   double& Value(int k) { return Values[static_cast<std::size_t>(k - 1)]; }
   double Value(int k) const { return Values[static_cast<std::size_t>(k - 1)]; }
 };
+
+// The decimals a record's values were read from, Value(k)'s at [k - 1]: its
+// writers print them without working the digits out of the doubles. The
+// decoder keeps them beside the record it fills, not in it, so that records
+// kept by the thousand stay small.
+using ValueSources = std::array<SourceDecimal, kChannelCount - 1>;
 
 // The program-wide state that the readers fill and the window, chart and
 // exports read. One instance lives as long as the program; tests make their own.

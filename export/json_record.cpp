@@ -1,9 +1,10 @@
 #include "json_record.h"
 
 #include <array>
+#include <cstring>
 
 #include "latin1.h"
-#include "text_helpers.h"
+#include "number_text.h"
 
 namespace orvinel {
 namespace {
@@ -91,9 +92,22 @@ void AppendFileName(std::string& out, std::string_view name) {
   out += '"';
 }
 
+// Room for every ,"key": of a value channel and its number.
+constexpr std::size_t NumbersRoom() {
+  std::size_t total = 0;
+  for (int k = 1; k < kChannelCount; ++k) total += Channel(k).jsonKey.size() + 4 + kNumberTextRoom;
+  return total;
+}
+
 }  // namespace
 
 void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_view file) {
+  static const ValueSources none;
+  AppendJsonRecord(out, record, none, file);
+}
+
+void AppendJsonRecord(std::string& out, const TlmRecord& record, const ValueSources& sources,
+                      std::string_view file) {
   // A file's records come one after another: its name is encoded once.
   thread_local std::string lastFile;
   thread_local std::string lastFileJson;
@@ -110,20 +124,24 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_vie
   out += Channel(0).jsonKey;
   out += "\":";
   AppendLatin1String(out, record.SatId);
-  // ,"obc_time": and the others, made once.
+  // ,"obc_time": and the others, made once; then keys and numbers go
+  // together into one buffer and onto the line at once.
   static const auto keys = [] {
     std::array<std::string, kChannelCount> made;
     for (int k = 1; k < kChannelCount; ++k)
       made[static_cast<std::size_t>(k)] = ",\"" + std::string(Channel(k).jsonKey) + "\":";
     return made;
   }();
+  char numbers[NumbersRoom()];
+  std::size_t length = 0;
   for (int k = 1; k < kChannelCount; ++k) {
-    out += keys[static_cast<std::size_t>(k)];
-    // Straight into the line: no text of its own per number.
-    const std::size_t at = out.size();
-    out.resize(at + kNumberTextRoom);
-    out.resize(at + FormatNumberText(record.Value(k), '.', out.data() + at));
+    const std::string& key = keys[static_cast<std::size_t>(k)];
+    std::memcpy(numbers + length, key.data(), key.size());
+    length += key.size();
+    length += FormatNumberText(record.Value(k), sources[static_cast<std::size_t>(k - 1)], '.',
+                               numbers + length);
   }
+  out.append(numbers, length);
   out += "}\n";
 }
 

@@ -15,6 +15,9 @@ namespace orvinel {
 // the capture's bytes read as ISO 8859-1 and the file name as UTF-8 where it
 // is valid UTF-8.
 void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_view file);
+// The same, the numbers written from the decimals they were read from.
+void AppendJsonRecord(std::string& out, const TlmRecord& record, const ValueSources& sources,
+                      std::string_view file);
 
 // Adds "station" (UTF-8 where valid, else ISO 8859-1) and "receptions" to the
 // record just appended.

@@ -1,6 +1,6 @@
 #include "table_export.h"
 
-#include "text_helpers.h"
+#include "number_text.h"
 
 namespace orvinel {
 
@@ -24,6 +24,12 @@ std::string TableHeader(const PerChannel<std::string>& captions) {
 }
 
 void AppendTableRow(std::string& table, const TlmRecord& record, char decimalSeparator) {
+  static const ValueSources none;
+  AppendTableRow(table, record, none, decimalSeparator);
+}
+
+void AppendTableRow(std::string& table, const TlmRecord& record, const ValueSources& sources,
+                    char decimalSeparator) {
   // The reception time is text from the capture and may hold anything.
   AppendCsvField(table, record.RxTime);
   table += ';';
@@ -31,7 +37,8 @@ void AppendTableRow(std::string& table, const TlmRecord& record, char decimalSep
   char line[(kNumberTextRoom + 1) * (kChannelCount - 1) + 2];
   std::size_t length = 0;
   for (int j = 1; j < kChannelCount; ++j) {
-    length += FormatNumberText(record.Value(j), decimalSeparator, line + length);
+    length += FormatNumberText(record.Value(j), sources[static_cast<std::size_t>(j - 1)],
+                               decimalSeparator, line + length);
     line[length++] = ';';
   }
   line[length++] = '\r';

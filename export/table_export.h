@@ -19,6 +19,9 @@ std::string TableHeader(const PerChannel<std::string>& captions);
 
 // Appends one record's line, CR LF included.
 void AppendTableRow(std::string& table, const TlmRecord& record, char decimalSeparator);
+// The same, the numbers written from the decimals they were read from.
+void AppendTableRow(std::string& table, const TlmRecord& record, const ValueSources& sources,
+                    char decimalSeparator);
 
 // A text field as it stands, or in double quotes with inner quotes doubled
 // (RFC 4180) when it holds ";", CR, LF or a quote that would break its row.

@@ -12,7 +12,7 @@
 #include "record_report.h"
 #include "record_sink.h"
 #include "table_export.h"
-#include "text_helpers.h"
+#include "number_text.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "regional.h"
 #include "settings_file.h"
 #include "text_fit.h"
-#include "text_helpers.h"
+#include "number_text.h"
 #include "user_settings.h"
 #include "widget_look.h"
 
