@@ -181,8 +181,8 @@ void LiveSession::Archive(bool now) {
 }
 
 void LiveSession::Feed(const std::uint8_t* data, std::size_t size) {
-  std::string recorded;
-  capture_.Feed(data, size, recorded);
+  recorded_.clear();
+  capture_.Feed(data, size, recorded_);
   // The records of what was read are out before the next wait for the server:
   // one write for them, not one for each.
   if (!summary_.outputFailed && unflushed_ > 0) {
@@ -192,7 +192,7 @@ void LiveSession::Feed(const std::uint8_t* data, std::size_t size) {
       summary_.records += unflushed_;
   }
   unflushed_ = 0;
-  recording_->Append(recorded);
+  recording_->Append(recorded_);
   Archive(false);
   ShowCount();
 }

@@ -88,6 +88,7 @@ class LiveSession : private RecordSink {
   std::int64_t unflushed_ = 0;  // records written since the last flush
   std::unique_ptr<ByteSource> source_;
   LiveCapture capture_;
+  std::string recorded_;  // the recording's bytes of one read; its buffer is kept
   std::unique_ptr<RecordingFile> recording_;
   std::atomic<bool> recordingFailed_{false};
   LiveSummary summary_;

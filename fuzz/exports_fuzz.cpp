@@ -9,10 +9,10 @@
 #include "capture_stream.h"
 #include "channel_schema.h"
 #include "load_listener.h"
+#include "number_text.h"
 #include "record_report.h"
 #include "record_sink.h"
 #include "table_export.h"
-#include "number_text.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "chart.h"
 #include "colors.h"
 #include "fonts.h"
+#include "number_text.h"
 #include "regional.h"
 #include "settings_file.h"
 #include "text_fit.h"
-#include "number_text.h"
 #include "user_settings.h"
 #include "widget_look.h"
 
