@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,8 +13,8 @@ namespace orvinel::cli {
 
 // Where the bytes of a live pass come from, on the tool's poll loop: opened
 // as a descriptor that is polled and read until a read gives nothing (the
-// source ended, as EndedText says) or fails. A new source (a serial TNC) is
-// one class behind this seam plus an option.
+// source ended, as EndedText says) or fails. A new source is one class
+// behind this seam plus an option.
 class ByteSource {
  public:
   // Waits at most `timeout` for `fd` to be ready for `events`: 1 when it
@@ -27,9 +28,11 @@ class ByteSource {
   virtual std::string Describe() const = 0;
   // Why a read that gave no bytes ended the source.
   virtual std::string EndedText() const = 0;
+  // Why a read that failed with this error number ended the source.
+  virtual std::string FailedReadText(int error) const { return std::strerror(error); }
 };
 
-// The KISS TCP server the options name.
+// The KISS TCP server or the serial device the options name.
 std::unique_ptr<ByteSource> MakeByteSource(const LiveOptions& live);
 
 }  // namespace orvinel::cli

@@ -21,7 +21,8 @@ CommandLine UsageError(std::string error) {
 bool TakesValue(const std::string& name) {
   return name == "output" || name == "format" || name == "decimal" || name == "connect" ||
          name == "record" || name == "duration" || name == "archive" || name == "station" ||
-         name == "from-archive" || name == "satellite" || name == "since" || name == "until";
+         name == "from-archive" || name == "satellite" || name == "since" || name == "until" ||
+         name == "serial" || name == "baud";
 }
 
 // Positive seconds, written with "." whatever the locale.
@@ -52,12 +53,14 @@ CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven, bool
   }
   if (selectionGiven) return UsageError("--satellite, --since and --until need --from-archive");
   if (!options.live) {
-    if (recordGiven || durationGiven) return UsageError("--record and --duration need --connect");
+    if (recordGiven || durationGiven)
+      return UsageError("--record and --duration need --connect or --serial");
     if (options.files.empty()) return UsageError("no input file");
     return line;
   }
-  if (!options.files.empty()) return UsageError("--connect reads no input files");
-  if (options.live->record.empty()) return UsageError("--connect needs --record FILE");
+  const std::string source = options.live->serialDevice.empty() ? "--connect" : "--serial";
+  if (!options.files.empty()) return UsageError(source + " reads no input files");
+  if (options.live->record.empty()) return UsageError(source + " needs --record FILE");
   if (options.sort || kindGiven)
     return UsageError("--sort, --kiss and --hexdump apply to input files");
   line.action = CommandLine::Action::Connect;
@@ -98,6 +101,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   bool onlyFiles = false;
   std::string record;
   std::optional<double> duration;
+  std::string serial;
+  std::optional<int> baud;
+  bool rtsCts = false;
   // --kiss and --hexdump apply to the files after them; files before the
   // first of them take its kind, so one given anywhere applies to all.
   CaptureKind kind = CaptureKind::Unknown;
@@ -159,6 +165,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!ParseServer(*value, live.host, live.port))
         return UsageError("invalid server '" + *value + "' (HOST:PORT)");
       options.live = live;
+    } else if (name == "serial") {
+      if (value->empty()) return UsageError("--serial needs a device");
+      serial = *value;
+    } else if (name == "baud") {
+      int speed = 0;
+      const char* end = value->data() + value->size();
+      const auto [stop, error] = std::from_chars(value->data(), end, speed);
+      if (error != std::errc() || stop != end || !IsSerialSpeed(speed))
+        return UsageError("invalid speed '" + *value +
+                          "' (1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200)");
+      baud = speed;
+    } else if (name == "rtscts") {
+      rtsCts = true;
     } else if (name == "record") {
       if (value->empty()) return UsageError("--record needs a file name");
       record = *value;
@@ -203,6 +222,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return UsageError("unrecognized option '" + argument + "'");
     }
   }
+  if (!serial.empty()) {
+    if (options.live) return UsageError("--connect and --serial are two sources; give one");
+    options.live = LiveOptions{};
+    options.live->serialDevice = serial;
+    options.live->bitsPerSecond = baud.value_or(kDefaultSerialSpeed);
+    options.live->rtsCts = rtsCts;
+  } else if (baud || rtsCts) {
+    return UsageError("--baud and --rtscts need --serial");
+  }
   if (options.live) {
     options.live->record = record;
     options.live->duration = duration;
@@ -221,12 +249,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string HelpText() {
   return R"(Usage: orvinel-export [OPTION]... FILE...
   or:  orvinel-export --connect=HOST:PORT --record=CAPTURE [OPTION]...
+  or:  orvinel-export --serial=DEVICE [--baud=N] [--rtscts] --record=CAPTURE
+                      [OPTION]...
   or:  orvinel-export --from-archive=ARCHIVE [--satellite=ID] [--since=TIME]
                       [--until=TIME] [OPTION]...
 Convert TY-series telemetry captures (KISS captures and hex-dump logs) into a
 table of every telemetry record, written as the records are decoded.
 With FILE -, read standard input. With --connect, take the frames from a KISS
-server as they arrive instead (gr-satellites --kiss_server, direwolf).
+server as they arrive instead (gr-satellites --kiss_server, direwolf); with
+--serial, from a TNC that speaks KISS on a serial port or a pseudo-terminal.
 
   -o, --output=FILE    write to FILE (through a temporary file, renamed when
                        complete); default standard output
@@ -254,6 +285,13 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf).
                        receive from the KISS server there; a lost connection
                        is tried again every 5 s; ends on Ctrl+C, SIGTERM or
                        after --duration, the files complete
+      --serial=DEVICE  receive from the KISS TNC on this serial device
+                       (/dev/ttyUSB0, /dev/rfcomm0, a pseudo-terminal), 8N1;
+                       a lost or missing device is tried again every 5 s;
+                       ends as --connect does
+      --baud=N         the serial speed: 1200, 2400, 4800, 9600 (default),
+                       19200, 38400, 57600 or 115200
+      --rtscts         RTS/CTS flow control on the serial line (default none)
       --record=CAPTURE append every frame received to this KISS capture
                        (read back by the program to the same records)
       --duration=SECONDS
@@ -277,13 +315,15 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf).
   -h, --help           display this help and exit
       --version        output version information and exit
 
-With --connect, each record is written and flushed as its frame arrives, and
-an output file is written directly, not through a temporary file.
+With --connect and --serial, each record is written and flushed as its frame
+arrives, and an output file is written directly, not through a temporary
+file. A TNC sends no time with its frames: each record gets the time its
+frame arrived.
 
 Exit status: 0 if every file was converted, 1 if a file could not be read,
 no file held a telemetry record or the output was not written, 2 for a usage
 error, 130 when interrupted (a connection ends with 0 when interrupted, 1 when
-the server was never reached or a frame could not be recorded).
+the server or device was never reached or a frame could not be recorded).
 
 Examples: convert a folder of captures into one table
   orvinel-export --sort -o passes.csv captures/*.kss
@@ -292,6 +332,8 @@ Archive them, then write the last 30 days of TY-4
   orvinel-export --from-archive=archive.sqlite --satellite=TY-4 --since=30d
 Record a pass from gr-satellites' KISS server, one JSON line per record
   orvinel-export --connect=localhost:8001 --record=pass.kss --format=jsonl
+Record a pass from a TNC on a USB serial adapter at 1200 baud
+  orvinel-export --serial=/dev/ttyUSB0 --baud=1200 --record=pass.kss -o pass.csv
 )";
 }
 

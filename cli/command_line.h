@@ -5,15 +5,20 @@
 #include <vector>
 
 #include "capture_stream.h"
+#include "serial_fault.h"
 
 namespace orvinel::cli {
 
 enum class OutputFormat { Csv, JsonLines };
 
-// A KISS server to take frames from as they arrive, instead of files.
+// A KISS server or a serial TNC to take frames from as they arrive,
+// instead of files.
 struct LiveOptions {
-  std::string host;
+  std::string host;  // the server; empty for a serial device
   int port = 0;
+  std::string serialDevice;
+  int bitsPerSecond = kDefaultSerialSpeed;
+  bool rtsCts = false;
   std::string record;              // the capture file every frame is appended to
   std::optional<double> duration;  // seconds; else until interrupted
 };

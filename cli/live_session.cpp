@@ -140,7 +140,7 @@ Failure LiveSession::Receive(int fd) {
     if (got == 0) return source_->EndedText();
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      return std::string(std::strerror(errno));
+      return source_->FailedReadText(errno);
     }
     Feed(piece.data(), static_cast<std::size_t>(got));
   }

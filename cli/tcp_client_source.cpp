@@ -17,10 +17,6 @@ constexpr std::chrono::seconds kConnectTimeout(10);
 
 }  // namespace
 
-std::unique_ptr<ByteSource> MakeByteSource(const LiveOptions& live) {
-  return std::make_unique<TcpClientSource>(live.host, live.port);
-}
-
 std::string TcpClientSource::Describe() const {
   return ServerName(host_, port_);
 }

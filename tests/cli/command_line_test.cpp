@@ -166,7 +166,46 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--record", "p.kss", "a.kss"},
                  Action::UsageError,
                  kNoCheck,
-                 "--record and --duration need --connect"},
+                 "--record and --duration need --connect or --serial"},
+        LineCase{"Serial",
+                 {"--serial=/dev/ttyUSB0", "--baud", "1200", "--rtscts", "--record", "p.kss"},
+                 Action::Connect,
+                 [](const Options& o) {
+                   ASSERT_TRUE(o.live);
+                   EXPECT_EQ(o.live->serialDevice, "/dev/ttyUSB0");
+                   EXPECT_EQ(o.live->bitsPerSecond, 1200);
+                   EXPECT_TRUE(o.live->rtsCts);
+                   EXPECT_EQ(o.live->record, "p.kss");
+                 }},
+        LineCase{"SerialAtTheDefaultSpeed",
+                 {"--record=p.kss", "--serial", "/dev/rfcomm0"},
+                 Action::Connect,
+                 [](const Options& o) {
+                   ASSERT_TRUE(o.live);
+                   EXPECT_EQ(o.live->bitsPerSecond, 9600);
+                   EXPECT_FALSE(o.live->rtsCts);
+                   EXPECT_TRUE(o.live->host.empty());
+                 }},
+        LineCase{"SerialWithoutRecord",
+                 {"--serial", "/dev/ttyUSB0"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "--serial needs --record FILE"},
+        LineCase{"SerialAndServer",
+                 {"--serial", "/dev/ttyUSB0", "--connect", "h:1", "--record", "p"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "--connect and --serial are two sources; give one"},
+        LineCase{"SpeedWithoutSerial",
+                 {"--baud", "9600", "a.kss"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "--baud and --rtscts need --serial"},
+        LineCase{"SpeedNotOfATnc",
+                 {"--serial", "/dev/ttyUSB0", "--baud", "9601", "--record", "p"},
+                 Action::UsageError,
+                 kNoCheck,
+                 "invalid speed '9601' (1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200)"},
         LineCase{"BadServers",
                  {"--connect", "localhost"},
                  Action::UsageError,

@@ -3,9 +3,12 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSerialPortInfo>
+#include <initializer_list>
+
+#include "serial_fault.h"
 
 namespace orvinel {
 
@@ -22,12 +25,38 @@ ConnectDialog::ConnectDialog(const LiveTarget& proposed, FileDialog& files, QWid
   setObjectName(QStringLiteral("ConnectDialog"));
   setWindowTitle(QStringLiteral("Connect to KISS Server"));
 
+  source_ = new QComboBox(this);
+  source_->setObjectName(QStringLiteral("SourceKind"));
+  source_->addItems({QStringLiteral("KISS TCP server"), QStringLiteral("Serial port")});
+  source_->setCurrentIndex(proposed.serialChosen ? 1 : 0);
   host_ = new QLineEdit(proposed.server.host, this);
   host_->setObjectName(QStringLiteral("ServerHost"));
   port_ = new QSpinBox(this);
   port_->setObjectName(QStringLiteral("ServerPort"));
   port_->setRange(1, 65535);
   port_->setValue(proposed.server.port);
+  device_ = new QComboBox(this);
+  device_->setObjectName(QStringLiteral("SerialDevice"));
+  device_->setEditable(true);
+  device_->setInsertPolicy(QComboBox::NoInsert);
+  // The ports that exist, with what they are; the field takes any path.
+  for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+    const QString what = port.description().isEmpty() ? port.manufacturer() : port.description();
+    device_->addItem(
+        what.isEmpty() ? port.systemLocation()
+                       : port.systemLocation() + QStringLiteral(" (") + what + QStringLiteral(")"),
+        port.systemLocation());
+  }
+  device_->setEditText(proposed.serial.device);
+  device_->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
+  device_->setAccessibleName(QStringLiteral("Serial device"));
+  speed_ = new QComboBox(this);
+  speed_->setObjectName(QStringLiteral("SerialSpeed"));
+  for (const int speed : kSerialSpeeds) speed_->addItem(QString::number(speed), speed);
+  speed_->setCurrentIndex(speed_->findData(proposed.serial.bitsPerSecond));
+  rtsCts_ = new QCheckBox(QStringLiteral("RTS/CTS &flow control"), this);
+  rtsCts_->setObjectName(QStringLiteral("SerialRtsCts"));
+  rtsCts_->setChecked(proposed.serial.rtsCts);
   file_ = new QLineEdit(proposed.captureFile, this);
   file_->setObjectName(QStringLiteral("CaptureFile"));
   file_->setMinimumWidth(file_->fontMetrics().horizontalAdvance(proposed.captureFile) + 16);
@@ -44,9 +73,14 @@ ConnectDialog::ConnectDialog(const LiveTarget& proposed, FileDialog& files, QWid
   connect_->setObjectName(QStringLiteral("ConnectButton"));
   connect_->setDefault(true);
 
-  auto* form = new QFormLayout(this);
+  form_ = new QFormLayout(this);
+  auto* form = form_;
+  form->addRow(QStringLiteral("&Source:"), source_);
   form->addRow(QStringLiteral("&Host:"), host_);
   form->addRow(QStringLiteral("&Port:"), port_);
+  form->addRow(QStringLiteral("&Device:"), device_);
+  form->addRow(QStringLiteral("Spee&d:"), speed_);
+  form->addRow(QString(), rtsCts_);
   // A row of a layout gets no buddy from the form: its label names the field itself.
   auto* fileLabel = new QLabel(QStringLiteral("&Record to:"), this);
   fileLabel->setBuddy(file_);
@@ -57,6 +91,15 @@ ConnectDialog::ConnectDialog(const LiveTarget& proposed, FileDialog& files, QWid
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(browse_, &QPushButton::clicked, this, &ConnectDialog::Browse);
   connect(host_, &QLineEdit::textChanged, this, &ConnectDialog::EnableConnect);
+  connect(device_, &QComboBox::editTextChanged, this, &ConnectDialog::EnableConnect);
+  // A listed port puts its path alone in the field.
+  connect(device_, qOverload<int>(&QComboBox::activated), this,
+          [this](int index) { device_->setEditText(device_->itemData(index).toString()); });
+  connect(source_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+    ShowSourceRows();
+    EnableConnect();
+  });
+  ShowSourceRows();
   connect(file_, &QLineEdit::textChanged, this, &ConnectDialog::EnableConnect);
   EnableConnect();
 }
@@ -64,7 +107,22 @@ ConnectDialog::ConnectDialog(const LiveTarget& proposed, FileDialog& files, QWid
 LiveTarget ConnectDialog::Target() const {
   // A bare name goes where the proposed file would have gone.
   return {{host_->text().trimmed(), static_cast<quint16>(port_->value())},
-          QDir::cleanPath(QDir(proposedFolder_).absoluteFilePath(file_->text().trimmed()))};
+          QDir::cleanPath(QDir(proposedFolder_).absoluteFilePath(file_->text().trimmed())),
+          SerialChosen(),
+          {device_->currentText().trimmed(), speed_->currentData().toInt(), rtsCts_->isChecked()}};
+}
+
+bool ConnectDialog::SerialChosen() const {
+  return source_->currentIndex() == 1;
+}
+
+void ConnectDialog::ShowSourceRows() {
+  const bool serial = SerialChosen();
+  for (QWidget* field : std::initializer_list<QWidget*>{host_, port_})
+    form_->setRowVisible(field, !serial);
+  for (QWidget* field : std::initializer_list<QWidget*>{device_, speed_, rtsCts_})
+    form_->setRowVisible(field, serial);
+  adjustSize();
 }
 
 void ConnectDialog::Browse() {
@@ -75,7 +133,8 @@ void ConnectDialog::Browse() {
 }
 
 void ConnectDialog::EnableConnect() {
-  connect_->setEnabled(!host_->text().trimmed().isEmpty() && !file_->text().trimmed().isEmpty());
+  const QString source = SerialChosen() ? device_->currentText() : host_->text();
+  connect_->setEnabled(!source.trimmed().isEmpty() && !file_->text().trimmed().isEmpty());
 }
 
 }  // namespace orvinel

@@ -10,8 +10,7 @@ namespace orvinel {
 
 // Where the bytes of a live pass come from, on the window's event loop:
 // opened, read while bytes are ready, until it fails or is lost. A new
-// source (a serial TNC) is one class behind this seam plus a choice in the
-// connect dialog.
+// source is one class behind this seam plus a choice in the connect dialog.
 class LiveSource : public QObject {
   Q_OBJECT
 
@@ -34,7 +33,7 @@ class LiveSource : public QObject {
   void Failed(const QString& reason);
 };
 
-// The source the connect dialog chose: the KISS TCP server.
+// The source the connect dialog chose: the KISS TCP server or the serial TNC.
 std::unique_ptr<LiveSource> MakeLiveSource(const LiveTarget& target);
 
 }  // namespace orvinel

@@ -10,10 +10,6 @@ constexpr qint64 kReadBuffer = 1024 * 1024;
 
 }  // namespace
 
-std::unique_ptr<LiveSource> MakeLiveSource(const LiveTarget& target) {
-  return std::make_unique<TcpSource>(target.server);
-}
-
 TcpSource::TcpSource(ServerAddress server) : server_(std::move(server)) {
   socket_.setReadBufferSize(kReadBuffer);
   connect(&socket_, &QTcpSocket::connected, this, [this] {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "archive.h"
+#include "serial_fault.h"
 
 namespace orvinel {
 namespace {
@@ -13,6 +14,10 @@ namespace {
 const QString kOpenFolder = QStringLiteral("OpenFolder");
 const QString kServerHost = QStringLiteral("KissServer/Host");
 const QString kServerPort = QStringLiteral("KissServer/Port");
+const QString kSerialChosen = QStringLiteral("Live/SerialChosen");
+const QString kSerialDevice = QStringLiteral("SerialPort/Device");
+const QString kSerialSpeed = QStringLiteral("SerialPort/Speed");
+const QString kSerialRtsCts = QStringLiteral("SerialPort/RtsCts");
 const QString kWindowGeometry = QStringLiteral("MainWindow/Geometry");
 const QString kArchiveKeep = QStringLiteral("Archive/Keep");
 const QString kArchiveLocation = QStringLiteral("Archive/Location");
@@ -47,6 +52,31 @@ void RememberServer(const ServerAddress& server) {
   QSettings settings = Stored();
   settings.setValue(kServerHost, server.host);
   settings.setValue(kServerPort, server.port);
+}
+
+SerialLine RememberedSerialLine() {
+  const QSettings settings = Stored();
+  SerialLine line;
+  line.device = settings.value(kSerialDevice).toString();
+  const int speed = settings.value(kSerialSpeed).toInt();
+  if (IsSerialSpeed(speed)) line.bitsPerSecond = speed;
+  line.rtsCts = settings.value(kSerialRtsCts, false).toBool();
+  return line;
+}
+
+void RememberSerialLine(const SerialLine& line) {
+  QSettings settings = Stored();
+  settings.setValue(kSerialDevice, line.device);
+  settings.setValue(kSerialSpeed, line.bitsPerSecond);
+  settings.setValue(kSerialRtsCts, line.rtsCts);
+}
+
+bool RememberedSerialChosen() {
+  return Stored().value(kSerialChosen, false).toBool();
+}
+
+void RememberSerialChosen(bool chosen) {
+  Stored().setValue(kSerialChosen, chosen);
 }
 
 ArchiveSettings RememberedArchive() {

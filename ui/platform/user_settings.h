@@ -22,6 +22,18 @@ struct ServerAddress {
 ServerAddress RememberedServer();
 void RememberServer(const ServerAddress& server);
 
+// A TNC on a serial line (or a pseudo-terminal): its device, speed and flow
+// control; and whether the connect dialog last chose it over a server.
+struct SerialLine {
+  QString device;
+  int bitsPerSecond = 9600;
+  bool rtsCts = false;
+};
+SerialLine RememberedSerialLine();
+void RememberSerialLine(const SerialLine& line);
+bool RememberedSerialChosen();
+void RememberSerialChosen(bool chosen);
+
 // Whether the window keeps every record in the archive (at first it does),
 // the archive (a file or a server URI; at first the default file) and the
 // receiving station (at first this computer's host name).

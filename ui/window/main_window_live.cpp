@@ -22,12 +22,16 @@ void MainWindow::EnableLiveCommands() {
 
 void MainWindow::ConnectToServer() {
   if (batchRunning_ || live_->Active()) return;
-  ConnectDialog dialog({RememberedServer(), DefaultCaptureFile(services_.documentsFolder,
-                                                               QDateTime::currentDateTimeUtc())},
-                       *services_.dialog, this);
+  ConnectDialog dialog(
+      {RememberedServer(),
+       DefaultCaptureFile(services_.documentsFolder, QDateTime::currentDateTimeUtc()),
+       RememberedSerialChosen(), RememberedSerialLine()},
+      *services_.dialog, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const LiveTarget target = dialog.Target();
   RememberServer(target.server);
+  RememberSerialLine(target.serial);
+  RememberSerialChosen(target.serialChosen);
 
   if (const Failure failure = live_->Start(target)) {
     services_.messages->Show(this, QStringLiteral("Orvinel"),

@@ -48,8 +48,9 @@ TEST(FirstStart, TheChartAreaSaysWhatToDoUntilTheFirstBatch) {
 
 TEST(FirstStart, TheConnectDialogsRecordToLabelCarriesItsMnemonic) {
   testing::ScriptedDialog files;
-  ConnectDialog dialog({{QStringLiteral("localhost"), 8001}, QStringLiteral("/tmp/pass.kss")},
-                       files, nullptr);
+  ConnectDialog dialog(
+      {{QStringLiteral("localhost"), 8001}, QStringLiteral("/tmp/pass.kss"), false, {}}, files,
+      nullptr);
   const auto* field = dialog.findChild<QLineEdit*>("CaptureFile");
   const QLabel* label = nullptr;
   for (const QLabel* candidate : dialog.findChildren<QLabel*>())
