@@ -20,6 +20,7 @@ namespace {
 
 using testing::CaptureOf;
 using testing::Kiss;
+using testing::Lines;
 using testing::ReadAll;
 using testing::RunProgram;
 using testing::TempDir;
@@ -29,10 +30,6 @@ const std::string kSamples = ORVINEL_SAMPLES_DIR;
 const std::string kHeader =
     "timestamp;OBC Time;Uptime;Battery Volt;Solar Curr;Battery Curr;OBC Temp;EPS Temp;runnig "
     "Mode;\r\n";
-
-std::size_t Lines(const std::string& text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
 
 struct StatusCase {
   const char* name;

@@ -17,26 +17,14 @@
 namespace orvinel {
 namespace {
 
+using testing::Lines;
 using testing::PseudoTerminal;
 using testing::ReadAll;
 using testing::RunProgram;
 using testing::TempDir;
+using testing::WaitUntil;
 
 const std::string kTool = ORVINEL_EXPORT_TOOL;
-
-std::size_t Lines(const std::string& text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-bool WaitUntil(const std::function<bool()>& done,
-               std::chrono::seconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
