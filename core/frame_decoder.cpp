@@ -33,11 +33,10 @@ std::string_view FrameText(Frame frame, int first, int last) {
 // A number beyond the range of a double, read or scaled, leaves the field at 0.
 void StoreNumber(double& field, SourceDecimal& source, std::string_view text, double scale,
                  int scalePower) {
-  SourceDecimal read;
-  const auto number = LeadingNumber(text, read);
+  const auto number = LeadingNumber(text, source);
   if (!number || !std::isfinite(*number * scale)) return;
   field = *number * scale;
-  source = scalePower == 0 ? read : ScaledSource(read, scalePower, field);
+  ScaleSource(source, scalePower, field);
 }
 
 // Cuts the text at its commas into at most kChannelCount fields (the last
@@ -123,7 +122,6 @@ bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
   slot.RxTime.assign(rxTime_);
   slot.SatId.clear();
   slot.Values.fill(0);
-  sources_.fill({});
 
   // One field per channel; a field the text lacks leaves 0.
   std::string_view fields[kChannelCount];

@@ -13,11 +13,15 @@ namespace orvinel {
 // most 15 significant digits. The value `of` is the double nearest to it
 // (or within two units of its last place, after a scaling), so the value's
 // 15-digit text is that decimal and can be written from these digits
-// without working them out of the double again.
+// without working them out of the double again; where the text read was
+// already in that form, it is kept to be copied out as it stands.
 struct SourceDecimal {
   double of = std::numeric_limits<double>::quiet_NaN();  // NaN: none known
   std::uint64_t digits = 0;
   int decimals = 0;
+  std::uint8_t textLength = 0;  // 0: no text kept
+  std::uint8_t pointAt = 0;     // where the "." stands in it; textLength when none
+  char text[22] = {};
 };
 
 // The number at the start of a text: blanks, tabs and line feeds anywhere are
@@ -35,9 +39,9 @@ constexpr int PowerOfTen(double scale) {
     if (power == scale) return exponent;
   return -1;
 }
-// The decimal of a value read from source and multiplied by 10^power
-// (scaled); none when the power is -1.
-SourceDecimal ScaledSource(const SourceDecimal& source, int power, double scaled);
+// Makes source the decimal of its value multiplied by 10^power (scaled);
+// none when the power is -1.
+void ScaleSource(SourceDecimal& source, int power, double scaled);
 
 // A value for display: at most 15 significant digits, trailing zeros dropped,
 // exponent form only for very large and very small magnitudes, and the given

@@ -171,7 +171,7 @@ TEST(SourceDecimal, WritesWhatTheValueWrites) {
   const double scales[] = {1, 1000, 10, 1e15, 0.001, 3};
   for (int k = 0; k < 500'000; ++k) {
     std::string text;
-    if (random() % 4 == 0) text += "-";
+    if (random() % 4 == 0) text += random() % 3 ? "-" : "+";
     const int digits = 1 + static_cast<int>(random() % 16);
     const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 2));
     for (int d = 0; d < digits; ++d) {
@@ -184,7 +184,8 @@ TEST(SourceDecimal, WritesWhatTheValueWrites) {
     const auto read = LeadingNumber(text, source);
     ASSERT_TRUE(read.has_value()) << text;
     const double value = *read * scale;
-    const SourceDecimal scaled = ScaledSource(source, PowerOfTen(scale), value);
+    SourceDecimal scaled = source;
+    ScaleSource(scaled, PowerOfTen(scale), value);
     for (const char separator : {'.', ','}) {
       char fromSource[kNumberTextRoom];
       const std::size_t length = FormatNumberText(value, scaled, separator, fromSource);
@@ -207,8 +208,8 @@ TEST_P(SourceDecimalCase, WritesTheDecimalOfTheValue) {
   SourceDecimal source;
   const double value = LeadingNumber(c.text, source).value() * c.scale;
   char out[kNumberTextRoom];
-  const std::size_t length =
-      FormatNumberText(value, ScaledSource(source, PowerOfTen(c.scale), value), ',', out);
+  ScaleSource(source, PowerOfTen(c.scale), value);
+  const std::size_t length = FormatNumberText(value, source, ',', out);
   EXPECT_EQ(std::string_view(out, length), c.written);
 }
 
@@ -221,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"999999999999.999", 1000, "999999999999999"},
                       SourceCase{"999999999999.9999", 1000, "1e+15"},
                       SourceCase{"123456789012345", 1, "123456789012345"},
-                      SourceCase{"1234567890123456", 1, "1,23456789012346e+15"}));
+                      SourceCase{"1234567890123456", 1, "1,23456789012346e+15"},
+                      SourceCase{"-8.11", 1, "-8,11"}, SourceCase{"+5", 1, "5"},
+                      SourceCase{"00.5", 1, "0,5"}, SourceCase{"5.", 1, "5"},
+                      SourceCase{".25", 1, "0,25"}, SourceCase{"12abc", 1, "12"},
+                      SourceCase{"1 2.5", 1, "12,5"}, SourceCase{"0.00010", 1, "0,0001"}));
 
 // A value changed after it was read is written from itself, not from the
 // decimal it was read from.
