@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "number_text.h"
 #include "text_helpers.h"
@@ -28,15 +29,6 @@ std::string_view FrameText(Frame frame, int first, int last) {
   if (last < first) return {};
   return {reinterpret_cast<const char*>(frame.data) + first,
           static_cast<std::size_t>(last - first + 1)};
-}
-
-// A number beyond the range of a double, read or scaled, leaves the field at 0.
-void StoreNumber(double& field, SourceDecimal& source, std::string_view text, double scale,
-                 int scalePower) {
-  const auto number = LeadingNumber(text, source);
-  if (!number || !std::isfinite(*number * scale)) return;
-  field = *number * scale;
-  ScaleSource(source, scalePower, field);
 }
 
 // Cuts the text at its commas into at most kChannelCount fields (the last
@@ -72,12 +64,36 @@ int SplitFields(std::string_view text, std::string_view* fields) {
   return count;
 }
 
-constexpr auto kScalePowers = [] {
-  std::array<int, kChannelCount> powers{};
-  for (int k = 0; k < kChannelCount; ++k)
-    powers[static_cast<std::size_t>(k)] = PowerOfTen(Channel(k).scale);
-  return powers;
-}();
+// The field of value channel K: each removal (every occurrence, in order),
+// then the number read and scaled. The channel's removals and scale are
+// known when compiling, so each search is made for its own text. A number
+// beyond the range of a double, read or scaled, leaves the value at 0.
+template <int K>
+void DecodeValueField(std::string_view field, TlmRecord& slot, SourceDecimal& source) {
+  constexpr const ChannelSpec& spec = kChannelSchema[K];
+  // Each removal reads the last one's result and writes to the other buffer;
+  // a field is never longer than the text.
+  char first[kMaxTelemetryFrame];
+  char second[kMaxTelemetryFrame];
+  if constexpr (!spec.removals[0].empty()) field = RemoveAll(field, spec.removals[0], first);
+  if constexpr (!spec.removals[1].empty())
+    field = RemoveAll(field, spec.removals[1], spec.removals[0].empty() ? first : second);
+  const auto number = LeadingNumber(field, source);
+  if (!number || !std::isfinite(*number * spec.scale)) return;
+  slot.Value(K) = *number * spec.scale;
+  constexpr int kScalePower = PowerOfTen(spec.scale);
+  if constexpr (kScalePower != 0) ScaleSource(source, kScalePower, slot.Value(K));
+}
+
+// Value channels 1 to kChannelCount - 1, as far as the text has fields.
+template <std::size_t... Index>
+void DecodeValueFields(const std::string_view* fields, int fieldCount, TlmRecord& slot,
+                       ValueSources& sources, std::index_sequence<Index...>) {
+  ((static_cast<int>(Index) + 1 < fieldCount
+        ? DecodeValueField<static_cast<int>(Index) + 1>(fields[Index + 1], slot, sources[Index])
+        : void()),
+   ...);
+}
 
 }  // namespace
 
@@ -127,22 +143,9 @@ bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
   std::string_view fields[kChannelCount];
   const int fieldCount = SplitFields(text, fields);
 
-  // Each step works in buffers on the stack: a field is never longer than the text.
-  char first[kMaxTelemetryFrame];
-  char second[kMaxTelemetryFrame];
   if (fieldCount > 0) AssignReplaced(slot.SatId, fields[0], "TY-7", "TY-4");
-  for (int k = 1; k < fieldCount; ++k) {
-    // Each removal reads the last one's result and writes to the other buffer.
-    std::string_view field = fields[k];
-    bool intoSecond = false;
-    for (const std::string_view removal : Channel(k).removals)
-      if (!removal.empty()) {
-        field = RemoveAll(field, removal, intoSecond ? second : first);
-        intoSecond = !intoSecond;
-      }
-    StoreNumber(slot.Value(k), sources_[static_cast<std::size_t>(k - 1)], field, Channel(k).scale,
-                kScalePowers[static_cast<std::size_t>(k)]);
-  }
+  DecodeValueFields(fields, fieldCount, slot, sources_,
+                    std::make_index_sequence<static_cast<std::size_t>(kChannelCount - 1)>());
   records_.RecordComplete(frame);
   return true;
 }
