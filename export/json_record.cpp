@@ -92,6 +92,9 @@ void AppendFileName(std::string& out, std::string_view name) {
   out += '"';
 }
 
+// Room for the start of a line (file, reception time, satellite) made in place.
+constexpr std::size_t kHeadRoom = 512;
+
 // Room for every ,"key": of a value channel and its number.
 constexpr std::size_t NumbersRoom() {
   std::size_t total = 0;
@@ -116,33 +119,49 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, const ValueSour
     lastFileJson.clear();
     AppendFileName(lastFileJson, file);
   }
-  out += "{\"file\":";
-  out += lastFileJson;
-  out += ",\"rx_time\":";
-  AppendLatin1String(out, record.RxTime);
-  out += ",\"";
-  out += Channel(0).jsonKey;
-  out += "\":";
-  AppendLatin1String(out, record.SatId);
-  // ,"obc_time": and the others, made once; then keys and numbers go
-  // together into one buffer and onto the line at once.
+  // ,"obc_time": and the others, made once.
   static const auto keys = [] {
     std::array<std::string, kChannelCount> made;
     for (int k = 1; k < kChannelCount; ++k)
       made[static_cast<std::size_t>(k)] = ",\"" + std::string(Channel(k).jsonKey) + "\":";
     return made;
   }();
-  char numbers[NumbersRoom()];
+  // The line is made in one buffer and goes onto the output at once; texts
+  // that need escapes, or a very long name, go onto the output first.
+  char line[kHeadRoom + NumbersRoom() + 2];
   std::size_t length = 0;
-  for (int k = 1; k < kChannelCount; ++k) {
-    const std::string& key = keys[static_cast<std::size_t>(k)];
-    std::memcpy(numbers + length, key.data(), key.size());
-    length += key.size();
-    length += FormatNumberText(record.Value(k), sources[static_cast<std::size_t>(k - 1)], '.',
-                               numbers + length);
+  const auto put = [&line, &length](std::string_view part) {
+    std::memcpy(line + length, part.data(), part.size());
+    length += part.size();
+  };
+  if (Plain(record.RxTime) && Plain(record.SatId) &&
+      lastFileJson.size() + record.RxTime.size() + record.SatId.size() + 64 <= kHeadRoom) {
+    put("{\"file\":");
+    put(lastFileJson);
+    put(",\"rx_time\":\"");
+    put(record.RxTime);
+    put("\",\"");
+    put(Channel(0).jsonKey);
+    put("\":\"");
+    put(record.SatId);
+    put("\"");
+  } else {
+    out += "{\"file\":";
+    out += lastFileJson;
+    out += ",\"rx_time\":";
+    AppendLatin1String(out, record.RxTime);
+    out += ",\"";
+    out += Channel(0).jsonKey;
+    out += "\":";
+    AppendLatin1String(out, record.SatId);
   }
-  out.append(numbers, length);
-  out += "}\n";
+  for (int k = 1; k < kChannelCount; ++k) {
+    put(keys[static_cast<std::size_t>(k)]);
+    length += FormatNumberText(record.Value(k), sources[static_cast<std::size_t>(k - 1)], '.',
+                               line + length);
+  }
+  put("}\n");
+  out.append(line, length);
 }
 
 void AppendJsonReceptions(std::string& out, std::string_view station, std::int64_t receptions) {

@@ -62,17 +62,20 @@ TEST_P(ReceptionTimeQuoting, KeepsEveryRowWhole) {
             kHeader + GetParam().field + ";1;2;3;4;5;6;7;8;\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReceptionTimeQuoting,
-                         ::testing::Values(QuotingCase{"Plain", "2018-11-05 08:34:56",
-                                                       "2018-11-05 08:34:56"},
-                                           QuotingCase{"Empty", "", ""},
-                                           QuotingCase{"CommaAndBlanksStay", "a, b", "a, b"},
-                                           QuotingCase{"Semicolon", "08;34", "\"08;34\""},
-                                           QuotingCase{"CarriageReturn", "08\r34", "\"08\r34\""},
-                                           QuotingCase{"LineFeed", "08\n34", "\"08\n34\""},
-                                           QuotingCase{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
-                                           QuotingCase{"HighBytesStay", "\xE9\xFF", "\xE9\xFF"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReceptionTimeQuoting,
+    ::testing::Values(QuotingCase{"Plain", "2018-11-05 08:34:56", "2018-11-05 08:34:56"},
+                      QuotingCase{"Empty", "", ""},
+                      QuotingCase{"CommaAndBlanksStay", "a, b", "a, b"},
+                      QuotingCase{"Semicolon", "08;34", "\"08;34\""},
+                      QuotingCase{"CarriageReturn", "08\r34", "\"08\r34\""},
+                      QuotingCase{"LineFeed", "08\n34", "\"08\n34\""},
+                      QuotingCase{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
+                      QuotingCase{"HighBytesStay", "\xE9\xFF", "\xE9\xFF"},
+                      QuotingCase{"LongStaysWhole", std::string(300, '7'), std::string(300, '7')},
+                      QuotingCase{"LongQuoted", std::string(300, ';'),
+                                  "\"" + std::string(300, ';') + "\""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orvinel
