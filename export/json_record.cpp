@@ -95,6 +95,19 @@ void AppendFileName(std::string& out, std::string_view name) {
 // Room for the start of a line (file, reception time, satellite) made in place.
 constexpr std::size_t kHeadRoom = 512;
 
+// A ,"key": of a value channel, in a block of fixed size.
+struct KeyBlock {
+  char text[32];
+  std::size_t size;
+};
+
+constexpr bool KeysFitTheirBlocks() {
+  for (int k = 1; k < kChannelCount; ++k)
+    if (Channel(k).jsonKey.size() + 4 > sizeof(KeyBlock::text)) return false;
+  return true;
+}
+static_assert(KeysFitTheirBlocks(), "a JSON key longer than its block");
+
 // Room for every ,"key": of a value channel and its number.
 constexpr std::size_t NumbersRoom() {
   std::size_t total = 0;
@@ -119,16 +132,22 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, const ValueSour
     lastFileJson.clear();
     AppendFileName(lastFileJson, file);
   }
-  // ,"obc_time": and the others, made once.
+  // ,"obc_time": and the others, made once, each in a block of fixed size
+  // that is copied whole (a copy of known size costs a few moves; one of a
+  // size known only when running calls the library).
   static const auto keys = [] {
-    std::array<std::string, kChannelCount> made;
-    for (int k = 1; k < kChannelCount; ++k)
-      made[static_cast<std::size_t>(k)] = ",\"" + std::string(Channel(k).jsonKey) + "\":";
+    std::array<KeyBlock, kChannelCount> made{};
+    for (int k = 1; k < kChannelCount; ++k) {
+      const std::string key = ",\"" + std::string(Channel(k).jsonKey) + "\":";
+      KeyBlock& block = made[static_cast<std::size_t>(k)];
+      std::memcpy(block.text, key.data(), key.size());
+      block.size = key.size();
+    }
     return made;
   }();
   // The line is made in one buffer and goes onto the output at once; texts
   // that need escapes, or a very long name, go onto the output first.
-  char line[kHeadRoom + NumbersRoom() + 2];
+  char line[kHeadRoom + NumbersRoom() + sizeof(KeyBlock::text) + 2];
   std::size_t length = 0;
   const auto put = [&line, &length](std::string_view part) {
     std::memcpy(line + length, part.data(), part.size());
@@ -156,7 +175,9 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, const ValueSour
     AppendLatin1String(out, record.SatId);
   }
   for (int k = 1; k < kChannelCount; ++k) {
-    put(keys[static_cast<std::size_t>(k)]);
+    const KeyBlock& key = keys[static_cast<std::size_t>(k)];
+    std::memcpy(line + length, key.text, sizeof key.text);
+    length += key.size;
     length += FormatNumberText(record.Value(k), sources[static_cast<std::size_t>(k - 1)], '.',
                                line + length);
   }
