@@ -126,17 +126,10 @@ std::size_t FormatNumberText(double value, char decimalSeparator, char* out) {
   return length;
 }
 
-std::size_t FormatNumberText(double value, const SourceDecimal& source, char decimalSeparator,
-                             char* out) {
-  if (value != 0 && value == source.of) {
-    if (source.textLength > 0) {
-      std::memcpy(out, source.text, sizeof source.text);
-      if (source.pointAt < source.textLength) out[source.pointAt] = decimalSeparator;
-      return source.textLength;
-    }
-    if (InPlainRange(source.digits, source.decimals))
-      return PlainDecimalText(value < 0, source.digits, source.decimals, decimalSeparator, out);
-  }
+std::size_t FormatNumberTextFromDigits(double value, const SourceDecimal& source,
+                                       char decimalSeparator, char* out) {
+  if (value != 0 && value == source.of && InPlainRange(source.digits, source.decimals))
+    return PlainDecimalText(value < 0, source.digits, source.decimals, decimalSeparator, out);
   return FormatNumberText(value, decimalSeparator, out);
 }
 

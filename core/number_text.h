@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -53,8 +54,18 @@ std::string NumberText(double value, char decimalSeparator);
 inline constexpr std::size_t kNumberTextRoom = 32;
 std::size_t FormatNumberText(double value, char decimalSeparator, char* out);
 // The same text, written from the source's digits when the value is the one
-// they were read as.
-std::size_t FormatNumberText(double value, const SourceDecimal& source, char decimalSeparator,
-                             char* out);
+// they were read as (the text read copied whole where it is the value's own,
+// inline as that is most numbers of a capture).
+std::size_t FormatNumberTextFromDigits(double value, const SourceDecimal& source,
+                                       char decimalSeparator, char* out);
+inline std::size_t FormatNumberText(double value, const SourceDecimal& source,
+                                    char decimalSeparator, char* out) {
+  if (value != 0 && value == source.of && source.textLength > 0) {
+    std::memcpy(out, source.text, sizeof source.text);
+    if (source.pointAt < source.textLength) out[source.pointAt] = decimalSeparator;
+    return source.textLength;
+  }
+  return FormatNumberTextFromDigits(value, source, decimalSeparator, out);
+}
 
 }  // namespace orvinel
