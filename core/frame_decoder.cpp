@@ -1,6 +1,5 @@
 #include "frame_decoder.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
