@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "number_text.h"
+#include "plain_number.h"
 #include "text_helpers.h"
 #include "utc_time.h"
 
@@ -77,7 +79,8 @@ void DecodeValueField(std::string_view field, TlmRecord& slot, SourceDecimal& so
   if constexpr (!spec.removals[0].empty()) field = RemoveAll(field, spec.removals[0], first);
   if constexpr (!spec.removals[1].empty())
     field = RemoveAll(field, spec.removals[1], spec.removals[0].empty() ? first : second);
-  const auto number = LeadingNumber(field, source);
+  const auto number =
+      ReadPlainNumber(field, source) ? std::optional(source.of) : LeadingNumber(field, source);
   if (!number || !std::isfinite(*number * spec.scale)) return;
   slot.Value(K) = *number * spec.scale;
   constexpr int kScalePower = PowerOfTen(spec.scale);

@@ -7,6 +7,7 @@
 
 #include "decimal_powers.h"
 #include "number_text.h"
+#include "plain_number.h"
 
 namespace orvinel {
 namespace {
@@ -34,12 +35,8 @@ class Scanner {
   std::size_t pos_ = 0;
 };
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 int DigitValue(char c) {
-  if (IsDigit(c)) return c - '0';
+  if (IsNumberDigit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return 99;
@@ -87,60 +84,6 @@ std::int64_t SaturatingAppendDigit(std::int64_t value, char digit) {
   return value > kLimit ? value : value * 10 + (digit - '0');
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
-bool IsExponentMark(char c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
-}
-
-// Keeps the text of a number just read when it is already the value's own
-// text (no "+", no leading zero, no trailing zero after the point, no lone
-// point, at least 0.0001), so it can be copied out as it stands.
-void KeepTextIfOwn(std::string_view number, std::size_t pointAt, SourceDecimal& source) {
-  const std::size_t sign = number[0] == '-' ? 1 : 0;
-  const std::size_t wholeDigits = pointAt - sign;
-  if (source.digits == 0 || number[0] == '+' || wholeDigits == 0) return;
-  if (wholeDigits > 1 && number[sign] == '0') return;
-  if (pointAt < number.size() && (pointAt + 1 == number.size() || number.back() == '0')) return;
-  if (source.decimals > 4 && source.digits < IntegerPowerOfTen(source.decimals - 4)) return;
-  std::memcpy(source.text, number.data(), number.size());
-  source.textLength = static_cast<std::uint8_t>(number.size());
-  source.pointAt = static_cast<std::uint8_t>(pointAt);
-}
-
-// The plainest case, with the least work: a sign, digits, a point and
-// digits, 15 digits at most, ended by anything that cannot continue a
-// number. False for anything else, which QuickNumber reads.
-bool PlainNumber(std::string_view text, SourceDecimal& source) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const char* p = begin;
-  const bool negative = p < end && *p == '-';
-  if (p < end && (*p == '-' || *p == '+')) ++p;
-  const char* const firstDigit = p;
-  std::uint64_t mantissa = 0;
-  for (; p < end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  const char* const point = p;
-  if (p < end && *p == '.')
-    for (++p; p < end && IsDigit(*p); ++p)
-      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  const int decimals = point < p ? static_cast<int>(p - point - 1) : 0;
-  const auto digitCount = static_cast<int>(point - firstDigit) + decimals;
-  if (digitCount == 0 || digitCount > 15) return false;
-  if (p < end && (IsBlank(*p) || *p == '.' || IsExponentMark(*p))) return false;
-  double value = static_cast<double>(mantissa);
-  if (decimals > 0) value /= kPowersOfTen[decimals];
-  // Field by field: a whole new struct would be built and copied on the stack.
-  source.of = negative ? -value : value;
-  source.digits = mantissa;
-  source.decimals = decimals;
-  KeepTextIfOwn({begin, static_cast<std::size_t>(p - begin)},
-                static_cast<std::size_t>(point - begin), source);
-  return true;
-}
-
 // The common case, read in one pass without copying: a sign, at most 15
 // significant digits with a point, no exponent, no base prefix. The mantissa
 // and the power of ten are then both exact doubles, so one division rounds
@@ -149,7 +92,7 @@ bool PlainNumber(std::string_view text, SourceDecimal& source) {
 bool QuickNumber(std::string_view text, SourceDecimal& source) {
   const char* p = text.data();
   const char* const end = p + text.size();
-  while (p < end && IsBlank(*p)) ++p;
+  while (p < end && IsNumberBlank(*p)) ++p;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) {
     negative = *p == '-';
@@ -169,7 +112,7 @@ bool QuickNumber(std::string_view text, SourceDecimal& source) {
       seenDigit = true;
     } else if (*p == '.' && !seenPoint) {
       seenPoint = true;
-    } else if (!IsBlank(*p)) {
+    } else if (!IsNumberBlank(*p)) {
       break;
     }
   }
@@ -194,7 +137,7 @@ std::optional<double> LeadingNumber(std::string_view text) {
 std::optional<double> LeadingNumber(std::string_view text, SourceDecimal& source) {
   source.of = std::numeric_limits<double>::quiet_NaN();
   source.textLength = 0;
-  if (PlainNumber(text, source) || QuickNumber(text, source)) return source.of;
+  if (ReadPlainNumber(text, source) || QuickNumber(text, source)) return source.of;
   Scanner scan(text);
   if (scan.Peek() == '&') {
     scan.Advance();
@@ -228,7 +171,7 @@ std::optional<double> LeadingNumber(std::string_view text, SourceDecimal& source
   bool seenPoint = false;
   for (;; scan.Advance()) {
     const char c = scan.Peek();
-    if (IsDigit(c)) {
+    if (IsNumberDigit(c)) {
       seenDigit = true;
       if (c != '0' && !seenNonZero) seenNonZero = true;
       if (seenNonZero && !seenPoint) ++order;
@@ -254,7 +197,7 @@ std::optional<double> LeadingNumber(std::string_view text, SourceDecimal& source
       scan.Advance();
     }
     std::int64_t exponentValue = 0;
-    for (; IsDigit(scan.Peek()); scan.Advance()) {
+    for (; IsNumberDigit(scan.Peek()); scan.Advance()) {
       exponent += scan.Peek();
       exponentValue = SaturatingAppendDigit(exponentValue, scan.Peek());
     }
