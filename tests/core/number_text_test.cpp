@@ -142,17 +142,24 @@ TEST(NumberText, AgreesWithTheStandardConversionEverywhere) {
   }
 }
 
+// A decimal of 1 to mostDigits digits: now and then a sign ("-" or "+"), a
+// point anywhere or none, a leading zero.
+std::string RandomDecimalText(std::mt19937_64& random, int mostDigits) {
+  std::string text;
+  if (random() % 4 == 0) text += random() % 3 ? "-" : "+";
+  const int digits = 1 + static_cast<int>(random() % static_cast<unsigned>(mostDigits));
+  const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 2));
+  for (int d = 0; d < digits; ++d) {
+    if (d == point) text += '.';
+    text += static_cast<char>('0' + random() % (d == 0 && random() % 4 == 0 ? 1 : 10));
+  }
+  return text;
+}
+
 TEST(LeadingNumber, AgreesWithTheStandardConversionEverywhere) {
   std::mt19937_64 random(7);
   for (int k = 0; k < 500'000; ++k) {
-    std::string text;
-    if (random() % 4 == 0) text += random() % 2 ? "-" : "+";
-    const int digits = 1 + static_cast<int>(random() % 20);
-    const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 2));
-    for (int d = 0; d < digits; ++d) {
-      if (d == point) text += '.';
-      text += static_cast<char>('0' + random() % 10);
-    }
+    std::string text = RandomDecimalText(random, 20);
     if (random() % 8 == 0) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
     std::string plain = text[0] == '+' ? text.substr(1) : text;
     double expected = 0;
@@ -170,14 +177,7 @@ TEST(SourceDecimal, WritesWhatTheValueWrites) {
   std::mt19937_64 random(11);
   const double scales[] = {1, 1000, 10, 1e15, 0.001, 3};
   for (int k = 0; k < 500'000; ++k) {
-    std::string text;
-    if (random() % 4 == 0) text += random() % 3 ? "-" : "+";
-    const int digits = 1 + static_cast<int>(random() % 16);
-    const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 2));
-    for (int d = 0; d < digits; ++d) {
-      if (d == point) text += '.';
-      text += static_cast<char>('0' + random() % (d == 0 && random() % 2 ? 1 : 10));
-    }
+    std::string text = RandomDecimalText(random, 16);
     if (random() % 8 == 0) text = "0.0000" + text.substr(text[0] == '-');
     const double scale = scales[random() % std::size(scales)];
     SourceDecimal source;
