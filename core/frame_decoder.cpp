@@ -71,19 +71,19 @@ int SplitFields(std::string_view text, std::string_view* fields) {
 // beyond the range of a double, read or scaled, leaves the value at 0.
 template <int K>
 void DecodeValueField(std::string_view field, TlmRecord& slot, SourceDecimal& source) {
-  constexpr const ChannelSpec& spec = kChannelSchema[K];
+  constexpr const auto& channel = Channel(K);
   // Each removal reads the last one's result and writes to the other buffer;
   // a field is never longer than the text.
   char first[kMaxTelemetryFrame];
   char second[kMaxTelemetryFrame];
-  if constexpr (!spec.removals[0].empty()) field = RemoveAll(field, spec.removals[0], first);
-  if constexpr (!spec.removals[1].empty())
-    field = RemoveAll(field, spec.removals[1], spec.removals[0].empty() ? first : second);
-  const auto number =
-      ReadPlainNumber(field, source) ? std::optional(source.of) : LeadingNumber(field, source);
-  if (!number || !std::isfinite(*number * spec.scale)) return;
-  slot.Value(K) = *number * spec.scale;
-  constexpr int kScalePower = PowerOfTen(spec.scale);
+  if constexpr (!channel.removals[0].empty()) field = RemoveAll(field, channel.removals[0], first);
+  if constexpr (!channel.removals[1].empty())
+    field = RemoveAll(field, channel.removals[1], channel.removals[0].empty() ? first : second);
+  const auto number = ReadPlainNumber(field, source) ? std::optional(source.of)
+                                                     : LeadingNumberNotPlain(field, source);
+  if (!number || !std::isfinite(*number * channel.scale)) return;
+  slot.Value(K) = *number * channel.scale;
+  constexpr int kScalePower = PowerOfTen(channel.scale);
   if constexpr (kScalePower != 0) ScaleSource(source, kScalePower, slot.Value(K));
 }
 

@@ -135,9 +135,14 @@ std::optional<double> LeadingNumber(std::string_view text) {
 }
 
 std::optional<double> LeadingNumber(std::string_view text, SourceDecimal& source) {
+  if (ReadPlainNumber(text, source)) return source.of;
+  return LeadingNumberNotPlain(text, source);
+}
+
+std::optional<double> LeadingNumberNotPlain(std::string_view text, SourceDecimal& source) {
   source.of = std::numeric_limits<double>::quiet_NaN();
   source.textLength = 0;
-  if (ReadPlainNumber(text, source) || QuickNumber(text, source)) return source.of;
+  if (QuickNumber(text, source)) return source.of;
   Scanner scan(text);
   if (scan.Peek() == '&') {
     scan.Advance();

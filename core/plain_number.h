@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "decimal_powers.h"
@@ -73,5 +74,8 @@ inline bool ReadPlainNumber(std::string_view text, SourceDecimal& source) {
                 static_cast<std::size_t>(point - begin), source);
   return true;
 }
+
+// The rest of LeadingNumber, for a text ReadPlainNumber refused.
+std::optional<double> LeadingNumberNotPlain(std::string_view text, SourceDecimal& source);
 
 }  // namespace orvinel

@@ -16,11 +16,12 @@
 
 namespace orvinel {
 
-// A connection to a KISS server during a pass, all on the event loop: frames
-// are decoded into the store as they arrive and recorded to the capture
-// file; a lost connection is tried again until Stop. The window is told to
-// refresh after new frames, at most every refresh interval (the last time
-// always), and what goes on is told as a status text.
+// A connection to a KISS source (a server or a serial TNC) during a pass,
+// all on the event loop: frames are decoded into the store as they arrive
+// and recorded to the capture file; a lost connection is tried again until
+// Stop. The window is told to refresh after new frames, at most every
+// refresh interval (the last time always), and what goes on is told as a
+// status text.
 class LiveConnection : public QObject {
   Q_OBJECT
 
@@ -36,7 +37,8 @@ class LiveConnection : public QObject {
   // Closes the connection; the recording is complete when it returns.
   void Stop();
   bool Active() const { return recording_ != nullptr; }
-  // "host:port" of the server.
+  // What the frames come from: "host:port" of a server, "/dev/ttyUSB0 at
+  // 9600 baud" of a serial line.
   QString ServerText() const;
   std::int64_t FramesReceived() const { return capture_ ? capture_->FramesReceived() : 0; }
   std::int64_t OversizeFrames() const { return capture_ ? capture_->OversizeFrames() : 0; }
