@@ -57,28 +57,9 @@ bool Plain(std::string_view text) {
   return true;
 }
 
-void AppendLatin1String(std::string& out, std::string_view text) {
-  out += '"';
-  if (Plain(text)) {  // the usual time and satellite: one copy
-    out += text;
-    out += '"';
-    return;
-  }
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (c < 0x80) {
-      AppendAscii(out, c);
-    } else {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  out += '"';
-}
-
 void AppendFileName(std::string& out, std::string_view name) {
   if (!IsUtf8(name)) {
-    AppendLatin1String(out, name);
+    AppendJsonText(out, name);
     return;
   }
   out += '"';
@@ -116,6 +97,25 @@ constexpr std::size_t NumbersRoom() {
 }
 
 }  // namespace
+
+void AppendJsonText(std::string& out, std::string_view text) {
+  out += '"';
+  if (Plain(text)) {  // the usual time and satellite: one copy
+    out += text;
+    out += '"';
+    return;
+  }
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c < 0x80) {
+      AppendAscii(out, c);
+    } else {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  out += '"';
+}
 
 void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_view file) {
   static const ValueSources none;
@@ -168,11 +168,11 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, const ValueSour
     out += "{\"file\":";
     out += lastFileJson;
     out += ",\"rx_time\":";
-    AppendLatin1String(out, record.RxTime);
+    AppendJsonText(out, record.RxTime);
     out += ",\"";
     out += Channel(0).jsonKey;
     out += "\":";
-    AppendLatin1String(out, record.SatId);
+    AppendJsonText(out, record.SatId);
   }
   for (int k = 1; k < kChannelCount; ++k) {
     const KeyBlock& key = keys[static_cast<std::size_t>(k)];

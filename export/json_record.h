@@ -19,6 +19,9 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, std::string_vie
 void AppendJsonRecord(std::string& out, const TlmRecord& record, const ValueSources& sources,
                       std::string_view file);
 
+// A capture's text (ISO 8859-1) as a JSON string, quotes included.
+void AppendJsonText(std::string& out, std::string_view text);
+
 // Adds "station" (UTF-8 where valid, else ISO 8859-1) and "receptions" to the
 // record just appended.
 void AppendJsonReceptions(std::string& out, std::string_view station, std::int64_t receptions);
