@@ -60,7 +60,7 @@ void ReportArchiveCounts(const Archive& archive, const AddCounts& counts) {
       static_cast<long long>(counts.alreadyThere), counts.alreadyThere == 1 ? "was" : "were");
 }
 
-int WriteFromArchive(const Options& options, char decimalSeparator) {
+int WriteFromArchive(const Options& options, char decimalSeparator, RecordCheck* check) {
   const ArchiveReading& reading = *options.fromArchive;
   if (!options.output.empty() && options.output != "-" && !IsServerLocation(reading.archive) &&
       SameFile(options.output, reading.archive)) {
@@ -76,7 +76,7 @@ int WriteFromArchive(const Options& options, char decimalSeparator) {
   if (!reading.since.empty()) filter.since = ParseTimeBound(reading.since, now);
   if (!reading.until.empty()) filter.until = ParseTimeBound(reading.until, now);
 
-  RecordOutput output(options, decimalSeparator);
+  RecordOutput output(options, decimalSeparator, check);
   if (const Failure failure = output.Begin()) {
     ReportFailure(output.Name(), *failure);
     return 1;
@@ -100,9 +100,9 @@ int WriteFromArchive(const Options& options, char decimalSeparator) {
     return 1;
   }
   if (!options.quiet)
-    std::fprintf(stderr, "orvinel-export: %lld %s written\n", static_cast<long long>(records),
-                 records == 1 ? "record" : "records");
-  return 0;
+    std::fprintf(stderr, "orvinel-export: %lld %s %s\n", static_cast<long long>(records),
+                 records == 1 ? "record" : "records", options.checkLimits ? "checked" : "written");
+  return output.RedCrossed() ? kRedCrossedStatus : 0;
 }
 
 }  // namespace orvinel::cli

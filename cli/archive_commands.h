@@ -6,6 +6,7 @@
 #include "archive.h"
 #include "archive_writer.h"
 #include "command_line.h"
+#include "record_check.h"
 
 namespace orvinel::cli {
 
@@ -16,9 +17,9 @@ std::unique_ptr<Archive> OpenToolArchive(const std::string& location, bool forRe
 // The station --station names, else this computer's host name.
 std::string StationName(const Options& options);
 
-// With --archive alone no table is written.
+// With --archive alone no table is written; what --check-limits finds always is.
 inline bool WritesTable(const Options& options) {
-  return options.archive.empty() || !options.output.empty();
+  return options.archive.empty() || !options.output.empty() || options.checkLimits;
 }
 
 // The archive --archive names and the writer a run adds to it with (none
@@ -34,6 +35,6 @@ bool OpenRunArchive(const Options& options, std::size_t holdLimit, RunArchive& r
 void ReportArchiveCounts(const Archive& archive, const AddCounts& counts);
 
 // --from-archive: the archive's records as a table or JSON lines.
-int WriteFromArchive(const Options& options, char decimalSeparator);
+int WriteFromArchive(const Options& options, char decimalSeparator, RecordCheck* check);
 
 }  // namespace orvinel::cli

@@ -22,7 +22,7 @@ bool TakesValue(const std::string& name) {
   return name == "output" || name == "format" || name == "decimal" || name == "connect" ||
          name == "record" || name == "duration" || name == "archive" || name == "station" ||
          name == "from-archive" || name == "satellite" || name == "since" || name == "until" ||
-         name == "serial" || name == "baud";
+         name == "serial" || name == "baud" || name == "limits";
 }
 
 // Positive seconds, written with "." whatever the locale.
@@ -40,6 +40,8 @@ CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven, bool
                     bool selectionGiven) {
   const Options& options = line.options;
   if (line.action != CommandLine::Action::Convert) return line;
+  if (!options.limits.empty() && !options.checkLimits && !options.extended)
+    return UsageError("--limits needs --check-limits or --extended");
   if (!options.station.empty() && options.archive.empty())
     return UsageError("--station needs --archive");
   if (options.fromArchive) {
@@ -207,6 +209,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       options.inPlace = true;
     } else if (name == "extended") {
       options.extended = true;
+    } else if (name == "check-limits") {
+      options.checkLimits = true;
+    } else if (name == "limits") {
+      if (value->empty()) return UsageError("--limits needs a file name");
+      options.limits = *value;
     } else if (name == "sort") {
       options.sort = true;
     } else if (name == "kiss" || name == "hexdump") {
@@ -269,9 +276,17 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf); with
       --extended       csv: add the satellite identifier and the input file
                        (from the archive: the satellite, the first receiving
                        station and the number of receptions; jsonl: the
-                       station and the receptions)
+                       station and the receptions); both: the limits the
+                       values are beyond (see --limits)
       --decimal=SEP    decimal separator of the csv, . or , (default: the
-                       locale's, as in the window)
+                       locale's, as in the window; "." for --check-limits)
+      --check-limits   instead of the records, write one line per value
+                       beyond its limits (time;satellite;channel;value;limit
+                       crossed) and per event (reset, clock jump, mode
+                       change); with --format=jsonl as JSON lines
+      --limits=FILE    the limits file (default:
+                       $XDG_CONFIG_HOME/orvinel/limits.ini where it exists);
+                       with --extended, a limits column or key is added
       --sort           read the files in the order of the window's open
                        command (alphabetical, case ignored)
       --kiss           read the files after it as KISS captures (before the
@@ -322,14 +337,17 @@ frame arrived.
 
 Exit status: 0 if every file was converted, 1 if a file could not be read,
 no file held a telemetry record or the output was not written, 2 for a usage
-error, 130 when interrupted (a connection ends with 0 when interrupted, 1 when
-the server or device was never reached or a frame could not be recorded).
+error, 3 when a value was beyond a red limit (with --check-limits), 130 when
+interrupted (a connection ends with 0 when interrupted, 1 when the server or
+device was never reached or a frame could not be recorded).
 
 Examples: convert a folder of captures into one table
   orvinel-export --sort -o passes.csv captures/*.kss
 Archive them, then write the last 30 days of TY-4
   orvinel-export --archive=archive.sqlite captures/*.kss
   orvinel-export --from-archive=archive.sqlite --satellite=TY-4 --since=30d
+Tell a cron job's mail of every red limit crossed in the last day
+  orvinel-export --from-archive=archive.sqlite --since=24h --check-limits
 Record a pass from gr-satellites' KISS server, one JSON line per record
   orvinel-export --connect=localhost:8001 --record=pass.kss --format=jsonl
 Record a pass from a TNC on a USB serial adapter at 1200 baud

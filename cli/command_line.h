@@ -11,6 +11,9 @@ namespace orvinel::cli {
 
 enum class OutputFormat { Csv, JsonLines };
 
+// The exit status of a run that found a value beyond a red limit.
+inline constexpr int kRedCrossedStatus = 3;
+
 // A KISS server or a serial TNC to take frames from as they arrive,
 // instead of files.
 struct LiveOptions {
@@ -49,6 +52,8 @@ struct Options {
   bool inPlace = false;  // an older output whose folder takes no new file is rewritten
   OutputFormat format = OutputFormat::Csv;
   bool extended = false;
+  bool checkLimits = false;     // lines of the limits crossed and the events, not records
+  std::string limits;           // --limits; empty: the user's limits file where there is one
   std::optional<char> decimal;  // else the user's locale
   bool quiet = false;
 };

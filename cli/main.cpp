@@ -17,6 +17,7 @@
 #include "output_file.h"
 #include "progress.h"
 #include "record_output.h"
+#include "tool_limits.h"
 
 namespace {
 
@@ -52,6 +53,12 @@ char UserDecimalSeparator() {
   return separator;
 }
 
+// The table's separator is the window's; what --check-limits finds is
+// written locale-free unless asked.
+char DecimalSeparator(const Options& options) {
+  return options.decimal.value_or(options.checkLimits ? '.' : UserDecimalSeparator());
+}
+
 // The window's reading order: full paths, case folded.
 void SortForReading(std::vector<InputFile>& files) {
   std::vector<std::pair<std::string, InputFile>> keyed;
@@ -63,6 +70,10 @@ void SortForReading(std::vector<InputFile>& files) {
 
 std::string Plural(long long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+const char* WrittenWord(const Options& options, bool table) {
+  return options.checkLimits ? "checked" : table ? "written" : "read";
 }
 
 int Convert(Options options) {
@@ -80,8 +91,10 @@ int Convert(Options options) {
   const std::unique_ptr<Archive>& archive = run.archive;
   const std::unique_ptr<ArchiveWriter>& writer = run.writer;
 
+  const ToolLimits limits = LoadToolLimits(options);
+  if (!limits.ok) return 1;
   OnInterrupt();
-  RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
+  RecordOutput output(options, DecimalSeparator(options), limits.check.get());
   if (const Failure failure = table ? output.Begin() : Failure()) {
     ReportFailure(output.Name(), *failure);
     if (output.InPlaceRefused())
@@ -122,9 +135,11 @@ int Convert(Options options) {
     std::fprintf(
         stderr, "orvinel-export: %s read, %s %s, %s skipped, %s\n",
         Plural(summary.filesRead, "file", "files").c_str(),
-        Plural(summary.records, "record", "records").c_str(), table ? "written" : "read",
+        Plural(summary.records, "record", "records").c_str(), WrittenWord(options, table),
         Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str(),
         Plural(summary.filesFailed, "file failed", "files failed").c_str());
+  // A red limit is what a watching script must hear of first.
+  if (output.RedCrossed()) return kRedCrossedStatus;
   return summary.filesFailed > 0 || summary.records == 0 ? 1 : 0;
 }
 
@@ -137,11 +152,13 @@ int Record(const Options& options) {
   if (!OpenRunArchive(options, 262144, run)) return 1;
   const std::unique_ptr<Archive>& archive = run.archive;
   const std::unique_ptr<ArchiveWriter>& writer = run.writer;
+  const ToolLimits limits = LoadToolLimits(options);
+  if (!limits.ok) return 1;
   OnInterrupt();
   // A reader of standard output that goes away ends the session as a failed
   // output, with the capture file complete, not the program at once.
   std::signal(SIGPIPE, SIG_IGN);
-  RecordOutput output(options, options.decimal.value_or(UserDecimalSeparator()));
+  RecordOutput output(options, DecimalSeparator(options), limits.check.get());
   LiveSession session(options, table ? &output : nullptr, writer.get(), stopRequested);
   if (const Failure failure = session.CreateRecording()) {
     ReportFailure(live.record, *failure);
@@ -166,7 +183,7 @@ int Record(const Options& options) {
     std::fprintf(
         stderr, "orvinel-export: %s received, %s %s, %s skipped\n",
         Plural(summary.frames, "frame", "frames").c_str(),
-        Plural(summary.records, "record", "records").c_str(), table ? "written" : "read",
+        Plural(summary.records, "record", "records").c_str(), WrittenWord(options, table),
         Plural(summary.oversizeFrames, "frame over 512 bytes", "frames over 512 bytes").c_str());
   if (writer && !options.quiet) ReportArchiveCounts(*archive, writer->Counts());
   if (summary.archiveFailed)
@@ -178,10 +195,9 @@ int Record(const Options& options) {
   if (!summary.serverReached)
     std::fprintf(stderr, "orvinel-export: %s was never reached; nothing was received\n",
                  session.SourceName().c_str());
-  return outputWritten && !summary.recordingFailed && !summary.archiveFailed &&
-                 summary.serverReached
-             ? 0
-             : 1;
+  if (!outputWritten || summary.recordingFailed || summary.archiveFailed || !summary.serverReached)
+    return 1;
+  return output.RedCrossed() ? kRedCrossedStatus : 0;
 }
 
 }  // namespace
@@ -202,8 +218,11 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::Connect:
       return Record(line.options);
-    case CommandLine::Action::FromArchive:
-      return WriteFromArchive(line.options, line.options.decimal.value_or(UserDecimalSeparator()));
+    case CommandLine::Action::FromArchive: {
+      const ToolLimits limits = LoadToolLimits(line.options);
+      if (!limits.ok) return 1;
+      return WriteFromArchive(line.options, DecimalSeparator(line.options), limits.check.get());
+    }
     case CommandLine::Action::Convert:
       break;
   }

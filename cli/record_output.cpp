@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "channel_schema.h"
+#include "finding_lines.h"
 #include "json_record.h"
 #include "table_export.h"
 
@@ -21,8 +22,8 @@ bool ToStandardOutput(const Options& options) {
 
 }  // namespace
 
-RecordOutput::RecordOutput(const Options& options, char decimalSeparator)
-    : options_(options), decimal_(decimalSeparator) {
+RecordOutput::RecordOutput(const Options& options, char decimalSeparator, RecordCheck* check)
+    : options_(options), decimal_(decimalSeparator), check_(check) {
   if (ToStandardOutput(options))
     directFd_ = STDOUT_FILENO;
   else if (!options.live)
@@ -50,7 +51,7 @@ Failure RecordOutput::Begin() {
     directFd_ = ::open(options_.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (directFd_ < 0) return Fail(std::string(std::strerror(errno)));
   }
-  if (options_.format == OutputFormat::Csv) {
+  if (options_.format == OutputFormat::Csv && !options_.checkLimits) {
     PerChannel<std::string> captions;
     for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(Channel(i).caption);
     buffer_ = TableHeader(captions);
@@ -58,7 +59,8 @@ Failure RecordOutput::Begin() {
       // The further columns, ";" after each like every other column.
       buffer_.resize(buffer_.size() - 2);
       buffer_ += std::string(Channel(0).caption) +
-                 (options_.fromArchive ? ";station;receptions;\r\n" : ";file;\r\n");
+                 (options_.fromArchive ? ";station;receptions;" : ";file;");
+      buffer_ += check_ ? "limits;\r\n" : "\r\n";
     }
   }
   return {};
@@ -66,6 +68,10 @@ Failure RecordOutput::Begin() {
 
 Failure RecordOutput::Write(const TlmRecord& record, const ValueSources& sources,
                             std::string_view file) {
+  if (options_.checkLimits) {
+    WriteChecked(record);
+    return Buffered();
+  }
   if (options_.format == OutputFormat::JsonLines) {
     AppendJsonRecord(buffer_, record, sources, file);
   } else {
@@ -78,10 +84,36 @@ Failure RecordOutput::Write(const TlmRecord& record, const ValueSources& sources
       buffer_ += ";\r\n";
     }
   }
+  if (options_.extended) WriteChecked(record);
   return Buffered();
 }
 
+void RecordOutput::WriteChecked(const TlmRecord& record) {
+  if (!check_) return;
+  const RecordFindings& findings = check_->Check(record);
+  redCrossed_ = redCrossed_ || findings.RedCrossed();
+  const bool json = options_.format == OutputFormat::JsonLines;
+  if (options_.checkLimits) {
+    if (json)
+      AppendFindingJsonLines(buffer_, record, findings);
+    else
+      AppendFindingLines(buffer_, record, findings, decimal_);
+    return;
+  }
+  if (json) {
+    AppendJsonLimits(buffer_, findings);
+  } else {
+    buffer_.resize(buffer_.size() - 2);  // the row's CR LF
+    AppendLimitsCell(buffer_, findings, decimal_);
+    buffer_ += ";\r\n";
+  }
+}
+
 Failure RecordOutput::WriteArchived(const ArchivedBeacon& beacon, std::string_view archive) {
+  if (options_.checkLimits) {
+    WriteChecked(beacon.record);
+    return Buffered();
+  }
   if (options_.format == OutputFormat::JsonLines) {
     AppendJsonRecord(buffer_, beacon.record, archive);
     if (options_.extended) AppendJsonReceptions(buffer_, beacon.station, beacon.receptions);
@@ -95,6 +127,7 @@ Failure RecordOutput::WriteArchived(const ArchivedBeacon& beacon, std::string_vi
       buffer_ += ';' + std::to_string(beacon.receptions) + ";\r\n";
     }
   }
+  if (options_.extended) WriteChecked(beacon.record);
   return Buffered();
 }
 

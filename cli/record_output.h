@@ -7,6 +7,7 @@
 #include "archive.h"
 #include "command_line.h"
 #include "output_file.h"
+#include "record_check.h"
 #include "store.h"
 
 namespace orvinel::cli {
@@ -14,10 +15,12 @@ namespace orvinel::cli {
 // Where the records go: a file, written through a temporary file and renamed
 // once complete, or standard output. Records of a connection go to the file
 // directly, so each one can be read there as soon as it is flushed. The
-// first failure sticks: every later call gives it again.
+// first failure sticks: every later call gives it again. With a check, the
+// records are checked against their limits: --check-limits writes what it
+// finds instead of them, --extended beside them.
 class RecordOutput {
  public:
-  RecordOutput(const Options& options, char decimalSeparator);
+  RecordOutput(const Options& options, char decimalSeparator, RecordCheck* check = nullptr);
   ~RecordOutput();
 
   // Opens the output and writes the table's header.
@@ -34,6 +37,8 @@ class RecordOutput {
   void Abandon();
 
   std::string Name() const;
+  // A value of a record written was beyond a red limit.
+  bool RedCrossed() const { return redCrossed_; }
   // The older output file is being rewritten in place (--in-place).
   bool InPlace() const { return file_ && file_->InPlace(); }
   // Only a rewrite in place was left, and --in-place was not given.
@@ -43,9 +48,14 @@ class RecordOutput {
   Failure Drain();
   Failure Buffered();
   Failure Fail(Failure failure);
+  // Writes the findings of a record (--check-limits), or adds them to the
+  // row just written (--extended).
+  void WriteChecked(const TlmRecord& record);
 
   const Options& options_;
   char decimal_;
+  RecordCheck* check_;
+  bool redCrossed_ = false;
   std::unique_ptr<OutputFile> file_;  // none for standard output and a connection
   int directFd_ = -1;                 // standard output, or the file of a connection
   std::string buffer_;

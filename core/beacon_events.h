@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "limits.h"
+#include "channel_limits.h"
 #include "store.h"
 
 namespace orvinel {

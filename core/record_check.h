@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "beacon_events.h"
-#include "limits.h"
+#include "channel_limits.h"
 
 namespace orvinel {
 

@@ -112,8 +112,8 @@ TEST(ArchiveTool, TheSameBeaconsFromTwoStationsAreOneRecordWithTwoReceptions) {
       kTool, {"--from-archive", archive, "--extended", "--decimal=.", "--until=2018-11-05T08:01"});
   EXPECT_EQ(extended.out,
             "timestamp;OBC Time;Uptime;Battery Volt;Solar Curr;Battery Curr;OBC Temp;EPS Temp;"
-            "runnig Mode;Sat ID;station;receptions;\r\n"
-            "2018-11-05 08:00:30;1541406926;1001;8.101;100.1;-200.1;21.5;11.25;1;TY-4;DK0ORV;2;"
+            "runnig Mode;Sat ID;station;receptions;limits;\r\n"
+            "2018-11-05 08:00:30;1541406926;1001;8.101;100.1;-200.1;21.5;11.25;1;TY-4;DK0ORV;2;;"
             "\r\n")
       << extended.err;
 }

@@ -150,9 +150,9 @@ TEST(ExportTool, ExtendedAddsTheSatelliteAndTheFile) {
   const testing::ProgramRun run = RunProgram(kTool, {"--extended", capture});
   EXPECT_EQ(run.out,
             "timestamp;OBC Time;Uptime;Battery Volt;Solar Curr;Battery Curr;OBC "
-            "Temp;EPS Temp;runnig Mode;Sat ID;file;\r\n"
+            "Temp;EPS Temp;runnig Mode;Sat ID;file;limits;\r\n"
             "2018-11-05 08:00:30;1541406926;1001;8.101;100.1;-200.1;21.5;11.25;1;TY-4;\"" +
-                capture + "\";\r\n");
+                capture + "\";;\r\n");
 }
 
 TEST(ExportTool, DecimalSeparatorOfTheLocaleUnlessGiven) {

@@ -74,6 +74,24 @@ TEST_F(LiveTool, ArchivesEachRecordWhileThePassGoesOn) {
       << Err();
 }
 
+// A watch on a pass: each red crossing is out as it arrives, and the
+// interrupted session ends with 3.
+TEST_F(LiveTool, CheckingLimitsTellsEachCrossingAsItArrives) {
+  KissServer server;
+  const std::string limits = dir.Write("limits.ini", "[Battery Volt]\nred_high = 8.105\n");
+  const pid_t tool = Start({"--connect", Server(server), "--record", dir.Path("pass.kss"),
+                            "--check-limits", "--limits=" + limits});
+  server.Send(ServerStream(1, 5));  // 8.101 V to 8.105 V: within; modes 1, 2, 3, 0, 1
+  ASSERT_TRUE(WaitUntil([&] { return Lines(Out()) == 4; })) << Err();
+  EXPECT_EQ(Out().find("above red high"), std::string::npos);
+  server.Send(ServerStream(6, 1));
+  ASSERT_TRUE(WaitUntil([&] {
+    return Out().find("8.106;above red high 8.105 V\n") != std::string::npos;
+  })) << Out();
+  ::kill(tool, SIGINT);
+  EXPECT_EQ(testing::WaitForExit(tool), 3);
+}
+
 // Byte by byte: every frame, escape and timestamp split between reads.
 TEST_F(LiveTool, RecordsRowsAsFramesArriveAndTheCaptureReadsBackTheSame) {
   KissServer server;

@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
   // And the archive every batch and pass goes to.
   const QTemporaryDir data;
   qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+  // And the limits file, none unless a test writes one.
+  const QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

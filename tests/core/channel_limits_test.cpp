@@ -1,4 +1,4 @@
-#include "limits.h"
+#include "channel_limits.h"
 
 #include <gtest/gtest.h>
 
