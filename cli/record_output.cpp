@@ -91,9 +91,10 @@ Failure RecordOutput::Write(const TlmRecord& record, const ValueSources& sources
 void RecordOutput::WriteChecked(const TlmRecord& record) {
   if (!check_) return;
   const RecordFindings& findings = check_->Check(record);
-  redCrossed_ = redCrossed_ || findings.RedCrossed();
   const bool json = options_.format == OutputFormat::JsonLines;
   if (options_.checkLimits) {
+    // Only a check ends otherwise: a conversion's status stays what callers know.
+    redCrossed_ = redCrossed_ || findings.RedCrossed();
     if (json)
       AppendFindingJsonLines(buffer_, record, findings);
     else

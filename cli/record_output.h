@@ -37,7 +37,7 @@ class RecordOutput {
   void Abandon();
 
   std::string Name() const;
-  // A value of a record written was beyond a red limit.
+  // With --check-limits: a value of a record checked was beyond a red limit.
   bool RedCrossed() const { return redCrossed_; }
   // The older output file is being rewritten in place (--in-place).
   bool InPlace() const { return file_ && file_->InPlace(); }

@@ -167,7 +167,7 @@ TEST(LimitsTool, TheExtendedRecordsGainALimitsColumnAndKey) {
   const std::string capture = dir.Write("pass.kss", PassWithARedCrossing());
   const testing::ProgramRun csv =
       RunProgram(kTool, {"-q", "--extended", "--decimal=,", "--limits=" + limits, capture});
-  EXPECT_EQ(csv.exitCode, 3);
+  EXPECT_EQ(csv.exitCode, 0);  // a conversion, not a check
   const std::vector<std::string> rows = LinesOf(csv.out);
   ASSERT_EQ(rows.size(), 5u);
   const std::string header = "Sat ID;file;limits;\r";
@@ -186,6 +186,19 @@ TEST(LimitsTool, TheExtendedRecordsGainALimitsColumnAndKey) {
   const std::string limitsKey =
       ",\"limits\":{\"battery_volt\":\"red_low\",\"obc_temp\":\"yellow_high\"}}";
   EXPECT_EQ(lines[1].substr(lines[1].size() - limitsKey.size()), limitsKey);
+}
+
+// The limits file installed with the program reads without a fault, and the
+// sample passes are within it.
+TEST(LimitsTool, TheInstalledLimitsFitTheSamplePasses) {
+  const std::string samples = ORVINEL_SAMPLES_DIR;
+  const testing::ProgramRun run =
+      RunProgram(kTool, {"-q", "--check-limits", "--limits=" + samples + "/../docs/limits.ini",
+                         samples + "/pass-2026-10-14a.kss", samples + "/pass-2026-10-14b.kss",
+                         samples + "/pass-2026-10-15.txt", samples + "/passes-2026-10-16.kss"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.find("limit"), std::string::npos) << run.out;
 }
 
 }  // namespace
