@@ -39,4 +39,20 @@ ChartData ChartOf(const Store& store, int channel, bool bars) {
   return chart;
 }
 
+void AddLimits(ChartData& chart, const Store& store, int channel, const Limits& limits,
+               std::string_view satellite) {
+  if (limits.Empty() || channel < 1 || channel >= kChannelCount) return;
+  const ChannelLimits lines = limits.For(satellite, channel);
+  for (int k = 0; k < kLimitNameCount; ++k)
+    if (lines.bounds[k])
+      chart.limitLines.push_back(
+          {*lines.bounds[k], LimitCrossing{static_cast<LimitName>(k), 0}.Level()});
+  for (int row = 1; row <= store.TlmCount; ++row) {
+    const TlmRecord& record = store.Slot(row);
+    if (const std::optional<LimitCrossing> crossing =
+            limits.Check(record.SatId, channel, record.Value(channel)))
+      chart.beyond.emplace_back(row - 1, crossing->Level());
+  }
+}
+
 }  // namespace orvinel

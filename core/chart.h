@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "channel_limits.h"
 #include "store.h"
 
 namespace orvinel {
@@ -18,6 +21,14 @@ struct ChartData {
   // 0: the chart spaces about ten ticks and labels itself; else a tick and a
   // label stand at every n-th record from the first.
   int step = 0;
+  // The limits drawn across the chart, and the rows (0 first) whose values
+  // are beyond their own satellite's limits, with the level crossed.
+  struct LimitLine {
+    double value;
+    LimitLevel level;
+  };
+  std::vector<LimitLine> limitLines;
+  std::vector<std::pair<int, LimitLevel>> beyond;
 };
 
 // Channel `channel` over records 1 to TlmCount: bars when `bars`, else a
@@ -25,5 +36,10 @@ struct ChartData {
 // n = TlmCount / 50 rounded half-even. Channel 0 (Sat ID) has no values: its
 // chart has no records.
 ChartData ChartOf(const Store& store, int channel, bool bars);
+
+// Adds the limits of `satellite`'s channel as lines and marks the records
+// beyond their limits.
+void AddLimits(ChartData& chart, const Store& store, int channel, const Limits& limits,
+               std::string_view satellite);
 
 }  // namespace orvinel

@@ -74,3 +74,14 @@ class RecordingLauncher : public ProcessLauncher {
 };
 
 }  // namespace orvinel::testing
+
+namespace orvinel::testing {
+
+// Keeps what the desktop would have been told.
+class RecordingNotifier : public Notifier {
+ public:
+  void Notify(const QString& title, const QString& text) override { told.append({title, text}); }
+  QList<QPair<QString, QString>> told;
+};
+
+}  // namespace orvinel::testing

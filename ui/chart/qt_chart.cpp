@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "colors.h"
+
 namespace orvinel {
 namespace {
 
@@ -73,6 +75,8 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
       barSet_(new QBarSet(QString())),
       line_(new QLineSeries),
       marker_(new QScatterSeries),
+      beyondRed_(new QScatterSeries),
+      beyondYellow_(new QScatterSeries),
       valueAxis_(new QValueAxis),
       tickAxis_(new QValueAxis),
       labelAxis_(new QCategoryAxis) {
@@ -98,14 +102,25 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   marker_->setColor(kMarkColor);
   marker_->setBorderColor(kMarkColor);
   marker_->setMarkerSize(7);
-  chart_->addSeries(bars_);
-  chart_->addSeries(line_);
-  chart_->addSeries(marker_);
+  // Beyond a limit: a square in red, a triangle in gold; the shapes tell
+  // apart what the colours might not.
+  beyondRed_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+  beyondRed_->setColor(LimitColor(LimitLevel::Red));
+  beyondRed_->setBorderColor(LimitColor(LimitLevel::Red));
+  beyondRed_->setMarkerSize(6);
+  beyondYellow_->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+  beyondYellow_->setColor(LimitColor(LimitLevel::Yellow));
+  beyondYellow_->setBorderColor(LimitColor(LimitLevel::Yellow));
+  beyondYellow_->setMarkerSize(6);
+  QList<QAbstractSeries*> all = {bars_, line_, beyondYellow_, beyondRed_};
+  for (QLineSeries*& limit : limitLines_) {
+    limit = new QLineSeries;
+    all.append(limit);
+  }
+  all.append(marker_);  // the row on display above everything
+  for (QAbstractSeries* series : all) chart_->addSeries(series);
   chart_->addAxis(valueAxis_, Qt::AlignLeft);
-  for (QAbstractSeries* series :
-       {static_cast<QAbstractSeries*>(bars_), static_cast<QAbstractSeries*>(line_),
-        static_cast<QAbstractSeries*>(marker_)})
-    series->attachAxis(valueAxis_);
+  for (QAbstractSeries* series : all) series->attachAxis(valueAxis_);
 
   // The ticks come from one axis and the labels from a second one below it,
   // so that fewer labels than ticks can be drawn.
@@ -116,10 +131,7 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   tickAxis_->setTickAnchor(0);
   tickAxis_->setMinorTickCount(0);
   chart_->addAxis(tickAxis_, Qt::AlignBottom);
-  for (QAbstractSeries* series :
-       {static_cast<QAbstractSeries*>(bars_), static_cast<QAbstractSeries*>(line_),
-        static_cast<QAbstractSeries*>(marker_)})
-    series->attachAxis(tickAxis_);
+  for (QAbstractSeries* series : all) series->attachAxis(tickAxis_);
   labelAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   // Upright time labels would be cut to fit the space between two of them.
   labelAxis_->setLabelsAngle(-90);
@@ -129,6 +141,8 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   PlaceCategories(1, 1);
   line_->setVisible(false);
   marker_->setVisible(false);
+  for (QAbstractSeries* series : all)
+    if (series != bars_) series->setVisible(false);
 
   connect(barSet_, &QBarSet::hovered, this,
           [this](bool shown, int index) { ShowRowTip(shown, index); });
@@ -175,7 +189,38 @@ void QtChart::Show(const ChartData& chart) {
       chart.step > 0 ? chart.step : std::max(1, (rows + kAutomaticLabels - 1) / kAutomaticLabels);
   PlaceCategories(step, step);
   ScaleValueAxis();
+  ShowLimits(chart);
   ShowMark();
+}
+
+QList<QLineSeries*> QtChart::LimitLines() const {
+  QList<QLineSeries*> shown;
+  for (QLineSeries* line : limitLines_)
+    if (line->isVisible()) shown.append(line);
+  return shown;
+}
+
+void QtChart::ShowLimits(const ChartData& chart) {
+  const auto rows = static_cast<double>(values_.size());
+  for (std::size_t k = 0; k < limitLines_.size(); ++k) {
+    QLineSeries* line = limitLines_[k];
+    const bool shown = k < chart.limitLines.size() && rows > 0;
+    if (shown) {
+      const ChartData::LimitLine& limit = chart.limitLines[k];
+      line->replace({QPointF(-0.5, limit.value), QPointF(rows - 0.5, limit.value)});
+      line->setPen(QPen(LimitColor(limit.level), 1, Qt::DashLine));
+    }
+    line->setVisible(shown);
+  }
+  QList<QPointF> red;
+  QList<QPointF> yellow;
+  for (const auto& [row, level] : chart.beyond)
+    if (row >= 0 && row < values_.size())
+      (level == LimitLevel::Red ? red : yellow).append(QPointF(row, values_[row]));
+  beyondRed_->replace(red);
+  beyondYellow_->replace(yellow);
+  beyondRed_->setVisible(!red.isEmpty());
+  beyondYellow_->setVisible(!yellow.isEmpty());
 }
 
 void QtChart::PlaceCategories(int tickStep, int labelStep) {

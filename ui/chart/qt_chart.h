@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <array>
 #include <functional>
 
 #include "chart.h"
@@ -38,6 +39,11 @@ class QtChart : public QChartView {
   QValueAxis* TickAxis() const { return tickAxis_; }
   QValueAxis* ValueAxis() const { return valueAxis_; }
   QScatterSeries* Marker() const { return marker_; }
+  // The limits drawn, and the points of the values beyond them.
+  QList<QLineSeries*> LimitLines() const;
+  QScatterSeries* BeyondPoints(LimitLevel level) const {
+    return level == LimitLevel::Red ? beyondRed_ : beyondYellow_;
+  }
   int MarkedRow() const { return markedRow_; }
   static const QColor& MarkColor();
 
@@ -47,6 +53,7 @@ class QtChart : public QChartView {
   int LabelStride(int requested) const;
   void ScaleValueAxis();
   void ShowMark();
+  void ShowLimits(const ChartData& chart);
   void ShowRowTip(bool shown, int index);
   static void SetRangeOnce(QValueAxis* axis, double low, double high);
 
@@ -62,6 +69,9 @@ class QtChart : public QChartView {
   QBarSet* barSet_;
   QLineSeries* line_;
   QScatterSeries* marker_;
+  std::array<QLineSeries*, kLimitNameCount> limitLines_{};
+  QScatterSeries* beyondRed_;
+  QScatterSeries* beyondYellow_;
   QValueAxis* valueAxis_;
   QValueAxis* tickAxis_;      // the ticks as asked, no labels
   QCategoryAxis* labelAxis_;  // the labels that fit, no line

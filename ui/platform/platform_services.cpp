@@ -9,6 +9,7 @@ PlatformServices PlatformServices::Qt() {
   static QtFileDialog dialog;
   static QtMessages messages;
   static QtProcessLauncher launcher(QCoreApplication::applicationDirPath());
+  static DesktopNotifier notifier;
   return {&dialog,
           &messages,
           &launcher,
@@ -17,7 +18,8 @@ PlatformServices PlatformServices::Qt() {
               QStringLiteral("/orvinel"),
           QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-          SteadyClock()};
+          SteadyClock(),
+          &notifier};
 }
 
 PlatformServices PlatformServices::Completed() const {
@@ -29,7 +31,8 @@ PlatformServices PlatformServices::Completed() const {
           userConfigFolder.isEmpty() ? real.userConfigFolder : userConfigFolder,
           picturesFolder.isEmpty() ? real.picturesFolder : picturesFolder,
           documentsFolder.isEmpty() ? real.documentsFolder : documentsFolder,
-          clock ? clock : real.clock};
+          clock ? clock : real.clock,
+          notifier ? notifier : real.notifier};
 }
 
 }  // namespace orvinel

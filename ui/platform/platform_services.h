@@ -3,6 +3,7 @@
 #include "file_dialog.h"
 #include "messages.h"
 #include "monotonic_clock.h"
+#include "notifier.h"
 #include "process_launcher.h"
 
 namespace orvinel {
@@ -17,6 +18,7 @@ struct PlatformServices {
   QString picturesFolder;    // pictures go here when the program's folder is not writable
   QString documentsFolder;   // live recordings go into its folder "orvinel"
   MonotonicClock clock;      // what times a batch's progress
+  Notifier* notifier = nullptr;
 
   // The real ones, living as long as the program.
   static PlatformServices Qt();

@@ -106,7 +106,7 @@ void ChannelPanel::BuildChannels(const Twips& twips) {
     group_.addButton(option, k);
     channelButtons_[k] = option;
 
-    auto* value = new QLineEdit(this);
+    auto* value = new ValueBox(this);
     value->setObjectName(QStringLiteral("Text1(%1)").arg(k));
     value->setReadOnly(true);
     value->setTextMargins(-1, 0, -1, 0);
@@ -194,7 +194,13 @@ void ChannelPanel::ClearChannelButton(int k) {
 void ChannelPanel::SetValueText(int k, const QString& text) {
   values_[k]->setText(text);
   values_[k]->setCursorPosition(0);
-  values_[k]->setToolTip(text);  // the whole value where the box is too narrow
+  if (!values_[k]->LimitMark())
+    values_[k]->setToolTip(text);  // the whole value where the box is too narrow
+}
+
+void ChannelPanel::SetLimitMark(int k, std::optional<LimitLevel> level, const QString& crossing) {
+  values_[k]->SetLimitMark(level, crossing);
+  if (!level) values_[k]->setToolTip(values_[k]->text());
 }
 
 void ChannelPanel::SetValueBackground(int k, const QColor& color) {

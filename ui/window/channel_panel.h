@@ -10,6 +10,7 @@
 #include "store.h"
 #include "tipped_label.h"
 #include "twips.h"
+#include "value_box.h"
 
 namespace orvinel {
 
@@ -24,7 +25,7 @@ class ChannelPanel : public QWidget {
   ChannelPanel(const Twips& twips, QWidget* parent);
 
   QRadioButton* ChannelButton(int k) const { return channelButtons_[k]; }
-  QLineEdit* Value(int k) const { return values_[k]; }
+  ValueBox* Value(int k) const { return values_[k]; }
   QLabel* Unit(int k) const { return units_[k]; }
   QLabel* ObcTime() const { return obcTime_; }
   QLabel* RxTime() const { return rxTime_; }
@@ -33,8 +34,11 @@ class ChannelPanel : public QWidget {
   // its checked button.
   void ClearChannelButton(int k);
   void SetValueBackground(int k, const QColor& color);
-  // Shows a value from its first character; the whole value is its tooltip.
+  // Shows a value from its first character; the whole value is its tooltip
+  // unless the value is beyond a limit, which is told there instead.
   void SetValueText(int k, const QString& text);
+  // Marks a value beyond a limit, or clears the mark (no crossing).
+  void SetLimitMark(int k, std::optional<LimitLevel> level, const QString& crossing);
   // A time wider than its room is whole in its tooltip.
   void SetTimes(const QString& obcTime, const QString& rxTime);
 
@@ -47,7 +51,7 @@ class ChannelPanel : public QWidget {
 
   QButtonGroup group_;
   PerChannel<QRadioButton*> channelButtons_{};
-  PerChannel<QLineEdit*> values_{};
+  PerChannel<ValueBox*> values_{};
   PerChannel<QLabel*> units_{};
   TippedLabel* obcTime_;
   TippedLabel* rxTime_;

@@ -112,16 +112,14 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   connect(info_, &QAction::triggered, this, &MainWindow::ShowAbout);
   live_ = std::make_unique<LiveConnection>(store_, decoder_);
   live_->SetReadyForMore([this] { return ReadyForMoreRecords(); });
-  connect(live_.get(), &LiveConnection::StatusChanged, this, [this](const QString& text) {
-    status_->setText(text);
-    status_->home(false);  // what goes on is said first: a long text loses its end
-  });
+  connect(live_.get(), &LiveConnection::StatusChanged, this, &MainWindow::ShowLiveStatus);
   connect(live_.get(), &LiveConnection::FramesArrived, this, &MainWindow::LiveRefresh);
   connect(live_.get(), &LiveConnection::RecordingFailed, this, &MainWindow::TellRecordingFailure);
   connect(connect_, &QAction::triggered, this, &MainWindow::ConnectToServer);
   ConnectArchive();
   connect(disconnect_, &QAction::triggered, this, &MainWindow::Disconnect);
   EnableLiveCommands();
+  if (const QString wrong = LoadLimits(); !wrong.isEmpty()) status_->setText(wrong);
 
   InitChannelLabels();
   snapshot_->SetDefaultFolder(
@@ -298,12 +296,14 @@ void MainWindow::ToggleBars() {
 }
 
 void MainWindow::DrawChannel(int channel) {
-  chart_->Show(ChartOf(store_, channel, chartFrame_->BarsCheck()->isChecked()));
+  ChartData chart = ChartOf(store_, channel, chartFrame_->BarsCheck()->isChecked());
+  AddLimits(chart, store_, channel, limits_, ShownSatellite());
+  chart_->Show(chart);
   chart_->MarkRow(RecordOnDisplay() ? browser_->value() : 0);
-  chartFrame_->Statistics()->setText(StatisticsText(channel));
+  chartFrame_->Statistics()->setText(StatisticsText(channel, chart.beyond.size()));
 }
 
-QString MainWindow::StatisticsText(int channel) const {
+QString MainWindow::StatisticsText(int channel, std::size_t beyondLimits) const {
   const auto statistics = StatisticsOf(store_, channel);
   if (!statistics) return {};
   const char separator = DecimalSeparator();
@@ -314,10 +314,12 @@ QString MainWindow::StatisticsText(int channel) const {
   const double mean = std::isfinite(statistics->mean * scale)
                           ? std::round(statistics->mean * scale) / scale
                           : statistics->mean;
-  return QStringLiteral("min %1%4   max %2%4   mean %3%4")
-      .arg(Latin1(NumberText(statistics->minimum, separator)),
-           Latin1(NumberText(statistics->maximum, separator)), Latin1(NumberText(mean, separator)),
-           unit);
+  QString text = QStringLiteral("min %1%4   max %2%4   mean %3%4")
+                     .arg(Latin1(NumberText(statistics->minimum, separator)),
+                          Latin1(NumberText(statistics->maximum, separator)),
+                          Latin1(NumberText(mean, separator)), unit);
+  if (beyondLimits > 0) text += QStringLiteral("   %1 beyond limits").arg(beyondLimits);
+  return text;
 }
 
 QString MainWindow::DescribeRecord(int row) const {
@@ -347,6 +349,7 @@ void MainWindow::ShowRecord(int n) {
   if (n > store_.TlmCount) {
     // A slot beyond the count holds a record of an earlier batch: never shown.
     for (int i = 0; i < kChannelCount; ++i) panel_->SetValueText(i, QString());
+    ShowLimitMarks(nullptr);
     panel_->SetTimes(QString(), QString());
     return;
   }
@@ -355,6 +358,7 @@ void MainWindow::ShowRecord(int n) {
   for (int i = 1; i < kChannelCount; ++i)
     panel_->SetValueText(i, Latin1(NumberText(record.Value(i), separator)));
   panel_->SetValueText(0, Latin1(record.SatId));
+  ShowLimitMarks(&record);
   const auto date = UnixToDate(record.Value(1));
   panel_->SetTimes(date ? DateTimeText(*date) : QString(), Latin1(record.RxTime));
 }

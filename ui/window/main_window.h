@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <memory>
+#include <set>
 
 #include "about_window.h"
 #include "archive_keeper.h"
@@ -29,6 +30,7 @@
 #include "load_listener.h"
 #include "platform_services.h"
 #include "qt_chart.h"
+#include "record_check.h"
 #include "record_sink.h"
 #include "settings_file.h"
 #include "snapshot_command.h"
@@ -150,7 +152,20 @@ class MainWindow : public QMainWindow,
   void EndArchiveRun();
   // Draws a channel with the record on display marked and its statistics below.
   void DrawChannel(int channel);
-  QString StatisticsText(int channel) const;
+  QString StatisticsText(int channel, std::size_t beyondLimits) const;
+  // The limits file as it is now; what is wrong in it, for the status line.
+  QString LoadLimits();
+  // Marks the values of the record on display beyond their limits (none: clears).
+  void ShowLimitMarks(const TlmRecord* record);
+  // The satellite whose limits the chart draws: that of the record on display.
+  std::string ShownSatellite() const;
+  // New records of a pass, from slot `first` to `last`: a red limit crossed
+  // or a reset is told in the status line and by the desktop, once per
+  // channel and pass.
+  void WatchLiveRecords(int first, int last);
+  void TellLive(int key, const QString& title, const QString& text);
+  // The connection's state, after the last thing told of the pass.
+  void ShowLiveStatus(const QString& text);
   QString DescribeRecord(int row) const;
   // Files are read only once a connection has ended: asks to end it.
   bool MayOpenFiles();
@@ -196,7 +211,12 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<SnapshotCommand> snapshot_;
   std::unique_ptr<LiveConnection> live_;
   int liveShownCount_ = 0;
-  int selectedChannel_ = 0;  // records the browser knew of at the last refresh
+  Limits limits_;
+  std::unique_ptr<RecordCheck> liveCheck_;  // the pass's beacons, in the order they come
+  std::set<int> toldInPass_;                // channels told, and kResetTold
+  QString liveTold_;                        // the last of them, kept in the status line
+  QString liveStatus_;                      // what the connection said last
+  int selectedChannel_ = 0;                 // records the browser knew of at the last refresh
   SnapshotSurface* snapshotSurface_;
   QPointer<AboutWindow> about_;
 };

@@ -40,6 +40,10 @@ void MainWindow::ConnectToServer() {
                              MessageIcon::Warning);
     return;
   }
+  LoadLimits();
+  liveCheck_ = std::make_unique<RecordCheck>(limits_);
+  toldInPass_.clear();
+  liveTold_.clear();
   // The pass is archived as coming from the server.
   keeper_->SetInput(live_->ServerText().toStdString());
   keeper_->StartPass();
@@ -82,6 +86,7 @@ void MainWindow::LiveRefresh() {
 
   // The browser follows the newest record while it stands on the last one.
   const bool following = browser_->value() >= liveShownCount_;
+  WatchLiveRecords(liveShownCount_ + 1, count);
   liveShownCount_ = count;
   bool chosen = false;
   for (int k = 0; k < kChannelCount; ++k) chosen = chosen || panel_->ChannelButton(k)->isChecked();

@@ -15,6 +15,7 @@ std::string Bytes(const QString& text) {
 }  // namespace
 
 void MainWindow::ClearPanel() {
+  LoadLimits();  // each batch sees the limits file as it is now
   InitChannelLabels();
   for (int k = 0; k < kChannelCount; ++k) panel_->SetValueText(k, QString());
 }
