@@ -103,5 +103,15 @@ TEST_F(LimitsWindowTest, TheLimitIsWrittenWithTheUsersDecimalSeparator) {
   EXPECT_EQ(Volts()->toolTip(), "below red low 8,103 V");
 }
 
+TEST(LimitsFile, AWrongLineIsToldInTheStatusLineAtStart) {
+  const testing::UserLimits limits("[Battery Volt]\nred_low = 7,2\nred_lo = 1\nred_high = 8\n");
+  Store store;
+  MainWindow window(store);
+  EXPECT_EQ(window.StatusLine()->text(),
+            qEnvironmentVariable("XDG_CONFIG_HOME") +
+                "/orvinel/limits.ini: line 2: '7,2' is not a number (written with '.') (and 1 more "
+                "wrong lines)");
+}
+
 }  // namespace
 }  // namespace orvinel
