@@ -33,6 +33,7 @@ struct BeaconEvent {
 // over. Channels the schema lacks give no events.
 class BeaconEventTracker {
  public:
+  // The limits (for the clock's tolerance) must outlive the tracker.
   explicit BeaconEventTracker(const Limits& limits);
 
   // The events of this beacon, appended in the order above.

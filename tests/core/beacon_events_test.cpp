@@ -110,7 +110,8 @@ TEST(BeaconEvents, TheClockToleranceIsTheLimitsFiles) {
 }
 
 TEST(BeaconEvents, AReceptionTimeThatIsNoTimeLeavesOnlyTheBackwardsClock) {
-  BeaconEventTracker tracker{Limits()};
+  const Limits none;
+  BeaconEventTracker tracker(none);
   TlmRecord record;
   record.SatId = "TY-4";
   record.RxTime = "";  // a capture without timestamps read in the window

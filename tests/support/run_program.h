@@ -66,6 +66,13 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
 // error going to the given files; WaitForExit collects it.
 inline pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& out, const std::string& err) {
+  // Emptied before the program runs, so that what an earlier run wrote there
+  // is not taken for this one's (a test waiting for a line would go on while
+  // the program has not even started).
+  for (const std::string& file : {out, err}) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
   const pid_t child = ::fork();
   if (child == 0) {
     const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
