@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   const auto store = std::make_unique<orvinel::Store>();
   orvinel::MainWindow window(*store);
   window.show();
+  if (options.history) window.ShowHistory();
   if (!options.files.isEmpty())
     QTimer::singleShot(0, &window, [&window, &options] { window.OpenFiles(options.files); });
   return QApplication::exec();

@@ -17,6 +17,10 @@ StartOptions ParseStartOptions(const QByteArrayList& arguments) {
                      "and hex-dump logs: browse the records, plot a channel, write reports."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption history(
+      QStringLiteral("history"),
+      QStringLiteral("Open the History window over the archive as well (File > History)."));
+  parser.addOption(history);
   parser.addPositionalArgument(
       QStringLiteral("files"),
       QStringLiteral("Captures (.kss) and hex-dump logs (.txt) to read as one batch, as if "
@@ -42,6 +46,7 @@ StartOptions ParseStartOptions(const QByteArrayList& arguments) {
   for (const QByteArray& argument : arguments) texts << QString::fromLocal8Bit(argument);
   const bool parsed = parser.parse(texts);
   StartOptions options;
+  options.history = parsed && parser.isSet(history);
   if (parser.isSet(help)) {
     options.action = StartOptions::Action::Help;
     // Without an application object Qt does not know the program's name.

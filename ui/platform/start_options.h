@@ -6,12 +6,13 @@
 
 namespace orvinel {
 
-// What the command line asks of the program: orvinel [FILE...], --help and
-// --version as GNU programs have them.
+// What the command line asks of the program: orvinel [--history] [FILE...],
+// --help and --version as GNU programs have them.
 struct StartOptions {
   enum class Action { Start, Help, Version, Error };
   Action action = Action::Start;
   QByteArrayList files;  // read as one batch at start, as the system's bytes
+  bool history = false;  // the History window opens too
   QString text;          // the help, the version or the error
 };
 

@@ -151,6 +151,10 @@ void MainWindow::BuildMenus() {
   disconnect_ = file->addAction(QStringLiteral("&Disconnect"));
   disconnect_->setObjectName(QStringLiteral("MnuDisconnect"));
   file->addSeparator();
+  history_ = file->addAction(QStringLiteral("&History..."));
+  history_->setObjectName(QStringLiteral("MnuHistory"));
+  history_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  connect(history_, &QAction::triggered, this, &MainWindow::ShowHistory);
   preferences_ = file->addAction(QStringLiteral("&Preferences..."));
   preferences_->setObjectName(QStringLiteral("MnuPreferences"));
   file->addSeparator();

@@ -26,6 +26,7 @@
 #include "frame_decoder.h"
 #include "frame_log.h"
 #include "frame_log_view.h"
+#include "history_window.h"
 #include "live_connection.h"
 #include "load_listener.h"
 #include "platform_services.h"
@@ -118,6 +119,8 @@ class MainWindow : public QMainWindow,
 
   // "Info": opens the one about window, or brings it to the front.
   void ShowAbout();
+  // The History window over the archive the preferences name; one at a time.
+  void ShowHistory();
 
   // "Exit": ends the program at once; a running batch stops before its next file.
   void ExitProgram();
@@ -188,6 +191,7 @@ class MainWindow : public QMainWindow,
   QAction* disconnect_;
   QAction* exit_;
   QAction* preferences_;
+  QAction* history_;
   QAction* writeCsv_;
   QAction* writeTlm_;
   QAction* info_;
@@ -219,6 +223,7 @@ class MainWindow : public QMainWindow,
   int selectedChannel_ = 0;                 // records the browser knew of at the last refresh
   SnapshotSurface* snapshotSurface_;
   QPointer<AboutWindow> about_;
+  QPointer<HistoryWindow> historyWindow_;
 };
 
 }  // namespace orvinel

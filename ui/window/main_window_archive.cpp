@@ -1,5 +1,7 @@
 // The main window's archive: every record of a batch or pass kept there,
-// what the archive says of it in the status line, and the preferences.
+// what the archive says of it in the status line, the preferences and the
+// History window over it.
+#include <QDateTime>
 #include <QFile>
 
 #include "main_window.h"
@@ -63,6 +65,17 @@ void MainWindow::TellArchived(qint64 added, qint64 alreadyThere) {
 void MainWindow::TellArchiveFailed(const QString& reason) {
   status_->setText(QStringLiteral("The records could not be archived: ") + reason);
   status_->home(false);
+}
+
+void MainWindow::ShowHistory() {
+  if (!historyWindow_) {
+    historyWindow_ = new HistoryWindow(
+        QFile::encodeName(RememberedArchive().location).toStdString(),
+        [] { return QDateTime::currentMSecsSinceEpoch(); }, this);
+  }
+  historyWindow_->show();
+  historyWindow_->raise();
+  historyWindow_->activateWindow();
 }
 
 }  // namespace orvinel

@@ -1,0 +1,317 @@
+#include "history_window.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "channel_schema.h"
+#include "utc_time.h"
+
+namespace orvinel {
+namespace {
+
+constexpr std::int64_t kShortestSpan = 10 * 1000;
+constexpr double kKeyZoom = 1.5;
+constexpr double kKeyPan = 0.1;
+constexpr int kBatteryVolt = 3;  // what a first look shows
+const char* const kRangeNames[] = {"Last pass", "24 hours",      "7 days",
+                                   "30 days",   "Whole archive", "From/until"};
+
+QSettings Stored() {
+  return QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel"));
+}
+
+QString Caption(int channel) {
+  return QString::fromLatin1(Channel(channel).caption.data(),
+                             static_cast<qsizetype>(Channel(channel).caption.size()));
+}
+
+QDateTime Utc(std::int64_t time) {
+  return QDateTime::fromMSecsSinceEpoch(time, Qt::UTC);
+}
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(const std::string& archive, std::function<std::int64_t()> now,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), now_(std::move(now)), query_(new HistoryQuery(archive, this)) {
+  setObjectName(QStringLiteral("HistoryWindow"));
+  setWindowTitle(QStringLiteral("History – Orvinel"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  BuildControls();
+  connect(query_, &HistoryQuery::SatellitesRead, this, &HistoryWindow::FillSatellites);
+  connect(query_, &HistoryQuery::Answered, this, &HistoryWindow::TakeAnswer);
+  query_->AskSatellites();
+  const QByteArray geometry = Stored().value(QStringLiteral("History/Geometry")).toByteArray();
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(900, 640);
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+void HistoryWindow::BuildControls() {
+  auto* layout = new QVBoxLayout(this);
+  auto* choices = new QHBoxLayout;
+  auto* satelliteLabel = new QLabel(QStringLiteral("&Satellite:"), this);
+  satellite_ = new QComboBox(this);
+  satellite_->setObjectName(QStringLiteral("HistorySatellite"));
+  satellite_->setAccessibleName(QStringLiteral("Satellite"));
+  satelliteLabel->setBuddy(satellite_);
+  choices->addWidget(satelliteLabel);
+  choices->addWidget(satellite_);
+
+  const QSettings settings = Stored();
+  const QStringList remembered = settings.value(QStringLiteral("History/Channels")).toStringList();
+  for (int k = 0; k < kPlots; ++k) {
+    auto* label = new QLabel(QStringLiteral("Channel &%1:").arg(k + 1), this);
+    QComboBox* box = new QComboBox(this);
+    box->setObjectName(QStringLiteral("HistoryChannel%1").arg(k + 1));
+    box->setAccessibleName(QStringLiteral("Channel %1").arg(k + 1));
+    if (k > 0) box->addItem(QStringLiteral("(none)"), 0);
+    for (int channel = 1; channel < kChannelCount; ++channel)
+      box->addItem(Caption(channel), channel);
+    const QString chosen = k < remembered.size() ? remembered[k]
+                           : k == 0              ? Caption(kBatteryVolt)
+                                                 : QString();
+    const int index = box->findText(chosen);
+    box->setCurrentIndex(index >= 0 ? index : 0);
+    label->setBuddy(box);
+    choices->addWidget(label);
+    choices->addWidget(box);
+    channels_[static_cast<std::size_t>(k)] = box;
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { AskShown(from_, until_); });
+  }
+  layout->addLayout(choices);
+
+  auto* when = new QHBoxLayout;
+  auto* rangeLabel = new QLabel(QStringLiteral("&Range:"), this);
+  range_ = new QComboBox(this);
+  range_->setObjectName(QStringLiteral("HistoryRange"));
+  range_->setAccessibleName(QStringLiteral("Range"));
+  for (const char* name : kRangeNames) range_->addItem(QString::fromLatin1(name));
+  range_->setCurrentIndex(std::clamp(
+      settings.value(QStringLiteral("History/Range"), static_cast<int>(HistoryRange::Whole))
+          .toInt(),
+      0, range_->count() - 1));
+  rangeLabel->setBuddy(range_);
+  fromEdit_ = new QDateTimeEdit(this);
+  untilEdit_ = new QDateTimeEdit(this);
+  for (QDateTimeEdit* edit : {fromEdit_, untilEdit_}) {
+    edit->setTimeSpec(Qt::UTC);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    edit->setDateTime(Utc(now_()));
+  }
+  fromEdit_->setDateTime(Utc(now_() - 24LL * 3600 * 1000));
+  fromEdit_->setObjectName(QStringLiteral("HistoryFrom"));
+  fromEdit_->setAccessibleName(QStringLiteral("From (UTC)"));
+  untilEdit_->setObjectName(QStringLiteral("HistoryUntil"));
+  untilEdit_->setAccessibleName(QStringLiteral("Until (UTC)"));
+  auto* fromLabel = new QLabel(QStringLiteral("&From (UTC):"), this);
+  fromLabel->setBuddy(fromEdit_);
+  auto* untilLabel = new QLabel(QStringLiteral("&Until:"), this);
+  untilLabel->setBuddy(untilEdit_);
+  when->addWidget(rangeLabel);
+  when->addWidget(range_);
+  when->addWidget(fromLabel);
+  when->addWidget(fromEdit_);
+  when->addWidget(untilLabel);
+  when->addWidget(untilEdit_);
+  when->addStretch(1);
+  layout->addLayout(when);
+  const auto given = [this] {
+    return range_->currentIndex() == static_cast<int>(HistoryRange::Given);
+  };
+  fromEdit_->setEnabled(given());
+  untilEdit_->setEnabled(given());
+  connect(range_, &QComboBox::currentIndexChanged, this, [this, given] {
+    fromEdit_->setEnabled(given());
+    untilEdit_->setEnabled(given());
+    AskChosen();
+  });
+  for (QDateTimeEdit* edit : {fromEdit_, untilEdit_})
+    connect(edit, &QDateTimeEdit::editingFinished, this, [this, given] {
+      if (given()) AskChosen();
+    });
+  connect(satellite_, &QComboBox::currentIndexChanged, this, [this] { AskChosen(); });
+
+  for (int k = 0; k < kPlots; ++k) {
+    auto* plot = new HistoryPlot(this);
+    plot->setObjectName(QStringLiteral("HistoryPlot%1").arg(k + 1));
+    layout->addWidget(plot, 1);
+    plots_[static_cast<std::size_t>(k)] = plot;
+    connect(plot, &HistoryPlot::ZoomAround, this, &HistoryWindow::ZoomAround);
+    connect(plot, &HistoryPlot::PanBy, this, &HistoryWindow::PanBy);
+    connect(plot, &HistoryPlot::ZoomTo, this, [this](double a, double b) {
+      const double span = static_cast<double>(until_ - from_);
+      AskShown(from_ + static_cast<std::int64_t>(a * span),
+               from_ + static_cast<std::int64_t>(b * span));
+    });
+    connect(plot, &HistoryPlot::ResetAsked, this, [this] { AskShown(chosenFrom_, chosenUntil_); });
+  }
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("HistoryStatus"));
+  layout->addWidget(status_);
+  setFocusPolicy(Qt::StrongFocus);
+  ShowPlots();
+}
+
+void HistoryWindow::FillSatellites(const std::vector<std::string>& satellites,
+                                   const QString& failure) {
+  if (!failure.isEmpty()) {
+    status_->setText(QStringLiteral("The archive cannot be read: ") + failure);
+    return;
+  }
+  if (satellites.empty()) {
+    status_->setText(QStringLiteral("The archive holds no beacons yet."));
+    return;
+  }
+  const QString remembered = Stored().value(QStringLiteral("History/Satellite")).toString();
+  QSignalBlocker quiet(satellite_);
+  for (const std::string& name : satellites)
+    satellite_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  const int index = satellite_->findText(remembered);
+  satellite_->setCurrentIndex(index >= 0 ? index : 0);
+  AskChosen();
+}
+
+std::vector<int> HistoryWindow::ChosenChannels() const {
+  std::vector<int> chosen;
+  for (const QComboBox* box : channels_)
+    if (const int channel = box->currentData().toInt(); channel > 0) chosen.push_back(channel);
+  return chosen;
+}
+
+void HistoryWindow::ShowPlots() {
+  int last = -1;
+  for (int k = 0; k < kPlots; ++k) {
+    const int channel = channels_[static_cast<std::size_t>(k)]->currentData().toInt();
+    plots_[static_cast<std::size_t>(k)]->setVisible(channel > 0);
+    if (channel > 0) last = k;
+  }
+  for (int k = 0; k < kPlots; ++k) plots_[static_cast<std::size_t>(k)]->SetTimeAxisShown(k == last);
+}
+
+void HistoryWindow::AskChosen() {
+  HistoryRequest request;
+  request.range = static_cast<HistoryRange>(range_->currentIndex());
+  request.from = fromEdit_->dateTime().toMSecsSinceEpoch();
+  request.until = untilEdit_->dateTime().toMSecsSinceEpoch();
+  askedChosen_ = true;
+  Ask(std::move(request));
+}
+
+void HistoryWindow::AskShown(std::int64_t from, std::int64_t until) {
+  if (until <= from) return;
+  HistoryRequest request;
+  request.range = HistoryRange::Given;
+  request.from = from;
+  request.until = until;
+  askedChosen_ = false;
+  Ask(std::move(request));
+}
+
+void HistoryWindow::Ask(HistoryRequest request) {
+  ShowPlots();
+  if (satellite_->count() == 0) return;
+  request.satellite = satellite_->currentText().toStdString();
+  request.channels = ChosenChannels();
+  request.now = now_();
+  request.buckets = std::max(1, plots_[0]->Columns());
+  // Keep the stretch for the next step of a zoom or pan before the answer.
+  if (request.range == HistoryRange::Given) {
+    from_ = request.from;
+    until_ = request.until;
+  }
+  status_->setText(QStringLiteral("Reading the archive…"));
+  query_->Ask(std::move(request));
+  Remember();
+}
+
+void HistoryWindow::TakeAnswer(const HistoryAnswer& answer) {
+  ++answers_;
+  if (answer.failure) {
+    status_->setText(QString::fromStdString(*answer.failure));
+    for (HistoryPlot* plot : plots_) plot->Show(0, 0, {}, 0);
+    return;
+  }
+  from_ = answer.request.from;
+  until_ = answer.request.until;
+  if (askedChosen_) {
+    chosenFrom_ = from_;
+    chosenUntil_ = until_;
+  }
+  std::int64_t beacons = 0;
+  for (const SummaryBucket& bucket : answer.buckets) beacons += bucket.count;
+  for (std::size_t k = 0, shown = 0; k < plots_.size(); ++k) {
+    const int channel = channels_[k]->currentData().toInt();
+    if (channel <= 0) continue;
+    plots_[k]->SetTitle(channels_[k]->currentText(),
+                        QString::fromLatin1(Channel(channel).unit.data(),
+                                            static_cast<qsizetype>(Channel(channel).unit.size())));
+    plots_[k]->Show(from_, until_, answer.buckets, static_cast<int>(shown++));
+  }
+  status_->setText(QStringLiteral("%1 – %2 UTC: %3 beacons")
+                       .arg(QString::fromStdString(UtcTextFromMilliseconds(
+                                static_cast<std::uint64_t>(std::max<std::int64_t>(from_, 0)))),
+                            QString::fromStdString(UtcTextFromMilliseconds(
+                                static_cast<std::uint64_t>(std::max<std::int64_t>(until_, 0)))))
+                       .arg(beacons));
+}
+
+void HistoryWindow::ZoomAround(double at, double factor) {
+  const double span = static_cast<double>(until_ - from_);
+  const double wanted = std::max(static_cast<double>(kShortestSpan), span * factor);
+  const double centre = static_cast<double>(from_) + at * span;
+  const auto from = static_cast<std::int64_t>(centre - at * wanted);
+  AskShown(from, from + static_cast<std::int64_t>(wanted));
+}
+
+void HistoryWindow::PanBy(double fraction) {
+  const auto shift = static_cast<std::int64_t>(fraction * static_cast<double>(until_ - from_));
+  AskShown(from_ + shift, until_ + shift);
+}
+
+void HistoryWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      ZoomAround(0.5, 1 / kKeyZoom);
+      break;
+    case Qt::Key_Minus:
+      ZoomAround(0.5, kKeyZoom);
+      break;
+    case Qt::Key_Left:
+      PanBy(-kKeyPan);
+      break;
+    case Qt::Key_Right:
+      PanBy(kKeyPan);
+      break;
+    case Qt::Key_Home:
+      AskShown(chosenFrom_, chosenUntil_);
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void HistoryWindow::Remember() const {
+  QSettings settings = Stored();
+  if (satellite_->count() > 0)
+    settings.setValue(QStringLiteral("History/Satellite"), satellite_->currentText());
+  QStringList chosen;
+  for (const QComboBox* box : channels_) chosen << box->currentText();
+  settings.setValue(QStringLiteral("History/Channels"), chosen);
+  settings.setValue(QStringLiteral("History/Range"), range_->currentIndex());
+}
+
+void HistoryWindow::closeEvent(QCloseEvent* event) {
+  Stored().setValue(QStringLiteral("History/Geometry"), saveGeometry());
+  QWidget::closeEvent(event);
+}
+
+}  // namespace orvinel
