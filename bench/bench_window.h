@@ -22,6 +22,9 @@ class ChosenFolder : public FileDialog {
   QString ChooseRecordingFile(QWidget*, const QList<FileFilter>&, const QString&) override {
     return {};
   }
+  QString ChooseFileToWrite(QWidget*, const QList<FileFilter>&, const QString&) override {
+    return {};
+  }
 
  private:
   QStringList names_;

@@ -25,6 +25,10 @@ class ChosenFiles : public orvinel::FileDialog {
                               const QString&) override {
     return {};
   }
+  QString ChooseFileToWrite(QWidget*, const QList<orvinel::FileFilter>&,
+                            const QString&) override {
+    return {};
+  }
 
  private:
   QStringList paths_;

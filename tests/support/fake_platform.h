@@ -34,8 +34,20 @@ class ScriptedDialog : public FileDialog {
   std::deque<FileChoice> answers;
   QList<QList<FileFilter>> shownFilters;
   QStringList startFolders;
+  QString ChooseFileToWrite(QWidget*, const QList<FileFilter>& filters,
+                            const QString& proposed) override {
+    writeFilters.append(filters);
+    proposedWrites.append(proposed);
+    if (writeAnswers.empty()) return {};
+    const QString next = writeAnswers.front();
+    writeAnswers.pop_front();
+    return next;
+  }
   std::deque<QString> recordingAnswers;
   QStringList proposedRecordings;
+  std::deque<QString> writeAnswers;
+  QList<QList<FileFilter>> writeFilters;
+  QStringList proposedWrites;
 };
 
 struct ShownMessage {

@@ -1,5 +1,6 @@
 #include "history_plot.h"
 
+#include <QCursor>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -127,6 +128,18 @@ QString HistoryPlot::DescribeColumn(int column) const {
          QStringLiteral(" (%1 beacons)").arg(bucket.count);
 }
 
+std::optional<std::int64_t> HistoryPlot::SingleBeaconAt(int column) const {
+  if (column < 0 || column >= static_cast<int>(buckets_.size())) return {};
+  const SummaryBucket& bucket = buckets_[static_cast<std::size_t>(column)];
+  if (bucket.count != 1) return {};
+  return bucket.first;
+}
+
+void HistoryPlot::AddToTip(std::int64_t time, const QString& more) {
+  if (hovered_ != time || !underMouse()) return;
+  QToolTip::showText(QCursor::pos(), tip_ + u'\n' + more, this);
+}
+
 void HistoryPlot::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
@@ -251,19 +264,26 @@ void HistoryPlot::mouseMoveEvent(QMouseEvent* event) {
     if (zoomingToRect_) update();
     return;
   }
-  const QString text = DescribeColumn(ColumnAt(at));
-  if (text.isEmpty())
+  const int column = ColumnAt(at);
+  tip_ = DescribeColumn(column);
+  if (tip_.isEmpty())
     QToolTip::hideText();
   else
-    QToolTip::showText(event->globalPosition().toPoint(), text, this);
+    QToolTip::showText(event->globalPosition().toPoint(), tip_, this);
+  const std::optional<std::int64_t> single = SingleBeaconAt(column);
+  if (single && single != hovered_) emit BeaconHovered(*single);
+  hovered_ = single;
 }
 
 void HistoryPlot::mouseReleaseEvent(QMouseEvent* event) {
   if (!dragging_ || event->button() != Qt::LeftButton) return;
   dragging_ = false;
+  const int at = static_cast<int>(event->position().x());
+  if (!zoomingToRect_ && at == dragStart_)
+    if (const std::optional<std::int64_t> single = SingleBeaconAt(ColumnAt(at)))
+      emit BeaconClicked(*single);
   if (zoomingToRect_) {
     zoomingToRect_ = false;
-    const int at = static_cast<int>(event->position().x());
     if (std::abs(at - dragStart_) > 3)
       emit ZoomTo(Fraction(std::min(at, dragStart_)), Fraction(std::max(at, dragStart_)));
     update();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "archive.h"
@@ -35,6 +36,10 @@ class HistoryPlot : public QWidget {
   int Columns() const;
   // What hovering column `column` tells.
   QString DescribeColumn(int column) const;
+  // The beacon alone in column `column`: its time; none for other columns.
+  std::optional<std::int64_t> SingleBeaconAt(int column) const;
+  // Adds to the tip of the hovered beacon received at `time`, if it is still hovered.
+  void AddToTip(std::int64_t time, const QString& more);
   // The least and greatest value drawn (none when no bucket has a beacon).
   bool ValueRange(double& low, double& high) const;
 
@@ -43,6 +48,10 @@ class HistoryPlot : public QWidget {
   void PanBy(double fraction);
   void ZoomTo(double from, double to);
   void ResetAsked();
+  // A column of a single beacon, received at `time`, was clicked or is
+  // under the pointer.
+  void BeaconClicked(std::int64_t time);
+  void BeaconHovered(std::int64_t time);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,6 +77,8 @@ class HistoryPlot : public QWidget {
   bool zoomingToRect_ = false;
   int dragStart_ = 0;
   int dragLast_ = 0;
+  std::optional<std::int64_t> hovered_;  // the single beacon under the pointer
+  QString tip_;
 };
 
 }  // namespace orvinel

@@ -4,6 +4,10 @@
 #include <QString>
 #include <limits>
 
+#include "channel_schema.h"
+#include "output_file.h"
+#include "table_export.h"
+
 namespace orvinel {
 namespace {
 
@@ -11,6 +15,7 @@ constexpr std::int64_t kMinute = 60 * 1000;
 constexpr std::int64_t kDay = 24 * 60 * kMinute;
 constexpr std::int64_t kPassGap = 10 * kMinute;
 constexpr std::int64_t kLongestPass = 60 * kMinute;
+constexpr std::size_t kExportBuffer = 256 * 1024;
 constexpr std::int64_t kEndOfTime = std::numeric_limits<std::int64_t>::max() / 4;
 
 }  // namespace
@@ -35,6 +40,22 @@ void HistoryQuery::AskSatellites() {
   wake_.notify_one();
 }
 
+void HistoryQuery::AskBeacon(const std::string& satellite, std::int64_t time) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    beaconAsked_ = std::make_pair(satellite, time);
+  }
+  wake_.notify_one();
+}
+
+void HistoryQuery::Export(RangeExport range) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    exports_.push_back(std::move(range));
+  }
+  wake_.notify_one();
+}
+
 void HistoryQuery::Ask(HistoryRequest request) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -55,45 +76,116 @@ Failure HistoryQuery::Open() {
 void HistoryQuery::Work() {
   for (;;) {
     std::optional<HistoryRequest> request;
+    std::optional<std::pair<std::string, std::int64_t>> beacon;
+    std::vector<RangeExport> exports;
     bool satellites = false;
     std::uint64_t generation = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || pending_ || satellitesAsked_; });
+      wake_.wait(lock, [this] {
+        return stopping_ || pending_ || satellitesAsked_ || beaconAsked_ || !exports_.empty();
+      });
       if (stopping_) return;
       std::swap(satellites, satellitesAsked_);
       request.swap(pending_);
+      beacon.swap(beaconAsked_);
+      exports.swap(exports_);
       generation = generation_;
     }
-    if (satellites) {
-      std::vector<std::string> names;
-      Failure failure = Open();
-      if (!failure) {
-        Result<std::vector<std::string>> read = archive_->Satellites();
-        if (read.ok())
-          names = std::move(read.value());
-        else
-          failure = read.failure();
-      }
-      const QString why = failure ? QString::fromStdString(*failure) : QString();
+    if (satellites) ReadSatellites();
+    if (request) {
+      HistoryAnswer answer = Read(*request, generation);
       QMetaObject::invokeMethod(
-          this, [this, names, why] { emit SatellitesRead(names, why); }, Qt::QueuedConnection);
+          this,
+          [this, answer = std::move(answer)] {
+            // An answer overtaken by a newer request is not shown.
+            std::uint64_t newest = 0;
+            {
+              const std::lock_guard<std::mutex> lock(mutex_);
+              newest = generation_;
+            }
+            if (answer.generation == newest) emit Answered(answer);
+          },
+          Qt::QueuedConnection);
     }
-    if (!request) continue;
-    HistoryAnswer answer = Read(*request, generation);
-    QMetaObject::invokeMethod(
-        this,
-        [this, answer = std::move(answer)] {
-          // An answer overtaken by a newer request is not shown.
-          std::uint64_t newest = 0;
-          {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            newest = generation_;
-          }
-          if (answer.generation == newest) emit Answered(answer);
-        },
-        Qt::QueuedConnection);
+    if (beacon) ReadBeacon(beacon->first, beacon->second);
+    for (const RangeExport& range : exports) WriteRange(range);
   }
+}
+
+void HistoryQuery::ReadSatellites() {
+  std::vector<std::string> names;
+  int newest = 0;
+  Failure failure = Open();
+  if (!failure) {
+    Result<std::vector<std::string>> read = archive_->Satellites();
+    if (read.ok())
+      names = std::move(read.value());
+    else
+      failure = read.failure();
+  }
+  std::int64_t latest = std::numeric_limits<std::int64_t>::min();
+  for (std::size_t k = 0; !failure && k < names.size(); ++k) {
+    const Result<std::pair<std::int64_t, std::int64_t>> extent = Extent(names[k]);
+    if (extent.ok() && extent.value().second > latest) {
+      latest = extent.value().second;
+      newest = static_cast<int>(k);
+    }
+  }
+  const QString why = failure ? QString::fromStdString(*failure) : QString();
+  QMetaObject::invokeMethod(
+      this, [this, names, newest, why] { emit SatellitesRead(names, newest, why); },
+      Qt::QueuedConnection);
+}
+
+void HistoryQuery::ReadBeacon(const std::string& satellite, std::int64_t time) {
+  std::optional<ArchivedBeacon> found;
+  if (!Open()) {
+    BeaconFilter filter;
+    filter.satellite = satellite;
+    filter.since = time;
+    filter.until = time + 1;
+    archive_->ReadBeacons(filter, [&found](const ArchivedBeacon& beacon) {
+      found = beacon;
+      return false;
+    });
+  }
+  QMetaObject::invokeMethod(
+      this, [this, time, found] { emit BeaconRead(time, found); }, Qt::QueuedConnection);
+}
+
+void HistoryQuery::WriteRange(const RangeExport& range) {
+  std::int64_t records = 0;
+  Failure failure = Open();
+  if (!failure) {
+    OutputFile file(range.path, InPlaceRewrite::Refused);
+    failure = file.Open();
+    PerChannel<std::string> captions;
+    for (int k = 0; k < kChannelCount; ++k) captions[k] = std::string(Channel(k).caption);
+    std::string buffer = TableHeader(captions);
+    BeaconFilter filter;
+    filter.satellite = range.satellite;
+    filter.since = range.from;
+    filter.until = range.until;
+    const Failure read =
+        failure ? failure : archive_->ReadBeacons(filter, [&](const ArchivedBeacon& beacon) {
+          AppendTableRow(buffer, beacon.record, range.decimalSeparator);
+          ++records;
+          if (buffer.size() >= kExportBuffer) {
+            failure = file.Write(buffer);
+            buffer.clear();
+          }
+          return !failure;
+        });
+    if (!failure) failure = read;
+    if (!failure) failure = file.Write(buffer);
+    if (!failure) failure = file.Commit();
+  }
+  const QString path = QString::fromStdString(range.path);
+  const QString why = failure ? QString::fromStdString(*failure) : QString();
+  QMetaObject::invokeMethod(
+      this, [this, path, records, why] { emit Exported(path, records, why); },
+      Qt::QueuedConnection);
 }
 
 Result<std::pair<std::int64_t, std::int64_t>> HistoryQuery::Extent(const std::string& satellite) {

@@ -27,6 +27,15 @@ struct HistoryRequest {
   int buckets = 1;       // one per pixel column
 };
 
+// The records of a range written as the batch window's table.
+struct RangeExport {
+  std::string satellite;
+  std::int64_t from = 0;
+  std::int64_t until = 0;
+  char decimalSeparator = '.';
+  std::string path;
+};
+
 struct HistoryAnswer {
   std::uint64_t generation = 0;
   HistoryRequest request;  // its range as worked out: from and until set
@@ -48,15 +57,28 @@ class HistoryQuery : public QObject {
   // The satellites of the archive come as SatellitesRead.
   void AskSatellites();
   void Ask(HistoryRequest request);
+  // The beacon of `satellite` received at `time` comes as BeaconRead; a
+  // newer question replaces one not yet read.
+  void AskBeacon(const std::string& satellite, std::int64_t time);
+  // Writes the file; Exported tells how it went.
+  void Export(RangeExport range);
 
  signals:
-  void SatellitesRead(const std::vector<std::string>& satellites, const QString& failure);
+  // `newest`: the satellite whose last beacon is the newest.
+  void SatellitesRead(const std::vector<std::string>& satellites, int newest,
+                      const QString& failure);
   void Answered(const HistoryAnswer& answer);
+  // None when there is no such beacon (or the archive cannot be read).
+  void BeaconRead(std::int64_t time, const std::optional<ArchivedBeacon>& beacon);
+  void Exported(const QString& path, qint64 records, const QString& failure);
 
  private:
   void Work();
   Failure Open();
   HistoryAnswer Read(const HistoryRequest& request, std::uint64_t generation);
+  void ReadSatellites();
+  void ReadBeacon(const std::string& satellite, std::int64_t time);
+  void WriteRange(const RangeExport& range);
   // The first and last reception time of the satellite's beacons.
   Result<std::pair<std::int64_t, std::int64_t>> Extent(const std::string& satellite);
   // Where the pass that ends at `last` began: after the last silence of ten
@@ -68,6 +90,8 @@ class HistoryQuery : public QObject {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<HistoryRequest> pending_;
+  std::optional<std::pair<std::string, std::int64_t>> beaconAsked_;
+  std::vector<RangeExport> exports_;
   bool satellitesAsked_ = false;
   bool stopping_ = false;
   std::uint64_t generation_ = 0;  // of the newest request

@@ -17,7 +17,9 @@ namespace {
 constexpr std::int64_t kShortestSpan = 10 * 1000;
 constexpr double kKeyZoom = 1.5;
 constexpr double kKeyPan = 0.1;
-constexpr int kBatteryVolt = 3;  // what a first look shows
+constexpr int kBatteryVolt = 3;     // what a first look shows
+constexpr int kLiveInterval = 500;  // milliseconds between two looks at a growing archive
+constexpr std::int64_t kLiveReach = 60 * 1000;  // a stretch ending this close to now is live
 const char* const kRangeNames[] = {"Last pass", "24 hours",      "7 days",
                                    "30 days",   "Whole archive", "From/until"};
 
@@ -37,15 +39,29 @@ QDateTime Utc(std::int64_t time) {
 }  // namespace
 
 HistoryWindow::HistoryWindow(const std::string& archive, std::function<std::int64_t()> now,
-                             QWidget* parent)
-    : QWidget(parent, Qt::Window), now_(std::move(now)), query_(new HistoryQuery(archive, this)) {
+                             FileDialog& dialog, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      now_(std::move(now)),
+      dialog_(dialog),
+      query_(new HistoryQuery(archive, this)) {
   setObjectName(QStringLiteral("HistoryWindow"));
   setWindowTitle(QStringLiteral("History – Orvinel"));
   setAttribute(Qt::WA_DeleteOnClose);
   BuildControls();
   connect(query_, &HistoryQuery::SatellitesRead, this, &HistoryWindow::FillSatellites);
   connect(query_, &HistoryQuery::Answered, this, &HistoryWindow::TakeAnswer);
+  connect(query_, &HistoryQuery::BeaconRead, this, &HistoryWindow::ShowBeacon);
+  connect(query_, &HistoryQuery::Exported, this,
+          [this](const QString& path, qint64 records, const QString& failure) {
+            status_->setText(
+                failure.isEmpty()
+                    ? QStringLiteral("%1 has been written (%2 records)").arg(path).arg(records)
+                    : QStringLiteral("Cannot write %1: %2").arg(path, failure));
+          });
   query_->AskSatellites();
+  liveTimer_.setInterval(kLiveInterval);
+  connect(&liveTimer_, &QTimer::timeout, this, &HistoryWindow::AskAgainIfLive);
+  liveTimer_.start();
   const QByteArray geometry = Stored().value(QStringLiteral("History/Geometry")).toByteArray();
   if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(900, 640);
 }
@@ -137,10 +153,18 @@ void HistoryWindow::BuildControls() {
     });
   connect(satellite_, &QComboBox::currentIndexChanged, this, [this] { AskChosen(); });
 
+  auto* middle = new QHBoxLayout;
+  plotArea_ = new QWidget(this);
+  auto* plots = new QVBoxLayout(plotArea_);
+  plots->setContentsMargins(0, 0, 0, 0);
+  middle->addWidget(plotArea_, 1);
+  recordPanel_ = new HistoryRecordPanel(this);
+  middle->addWidget(recordPanel_);
+  layout->addLayout(middle, 1);
   for (int k = 0; k < kPlots; ++k) {
-    auto* plot = new HistoryPlot(this);
+    auto* plot = new HistoryPlot(plotArea_);
     plot->setObjectName(QStringLiteral("HistoryPlot%1").arg(k + 1));
-    layout->addWidget(plot, 1);
+    plots->addWidget(plot, 1);
     plots_[static_cast<std::size_t>(k)] = plot;
     connect(plot, &HistoryPlot::ZoomAround, this, &HistoryWindow::ZoomAround);
     connect(plot, &HistoryPlot::PanBy, this, &HistoryWindow::PanBy);
@@ -150,15 +174,33 @@ void HistoryWindow::BuildControls() {
                from_ + static_cast<std::int64_t>(b * span));
     });
     connect(plot, &HistoryPlot::ResetAsked, this, [this] { AskShown(chosenFrom_, chosenUntil_); });
+    connect(plot, &HistoryPlot::BeaconClicked, this, [this](std::int64_t time) {
+      clicked_ = time;
+      query_->AskBeacon(satellite_->currentText().toStdString(), time);
+    });
+    connect(plot, &HistoryPlot::BeaconHovered, this, [this](std::int64_t time) {
+      hovered_ = time;
+      query_->AskBeacon(satellite_->currentText().toStdString(), time);
+    });
   }
+  auto* bottom = new QHBoxLayout;
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("HistoryStatus"));
-  layout->addWidget(status_);
+  bottom->addWidget(status_, 1);
+  exportButton_ = new QPushButton(QStringLiteral("&Export range..."), this);
+  exportButton_->setObjectName(QStringLiteral("HistoryExport"));
+  connect(exportButton_, &QPushButton::clicked, this, &HistoryWindow::ExportRange);
+  bottom->addWidget(exportButton_);
+  pictureButton_ = new QPushButton(QStringLiteral("Save &picture..."), this);
+  pictureButton_->setObjectName(QStringLiteral("HistoryPicture"));
+  connect(pictureButton_, &QPushButton::clicked, this, &HistoryWindow::SavePicture);
+  bottom->addWidget(pictureButton_);
+  layout->addLayout(bottom);
   setFocusPolicy(Qt::StrongFocus);
   ShowPlots();
 }
 
-void HistoryWindow::FillSatellites(const std::vector<std::string>& satellites,
+void HistoryWindow::FillSatellites(const std::vector<std::string>& satellites, int newest,
                                    const QString& failure) {
   if (!failure.isEmpty()) {
     status_->setText(QStringLiteral("The archive cannot be read: ") + failure);
@@ -173,7 +215,7 @@ void HistoryWindow::FillSatellites(const std::vector<std::string>& satellites,
   for (const std::string& name : satellites)
     satellite_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
   const int index = satellite_->findText(remembered);
-  satellite_->setCurrentIndex(index >= 0 ? index : 0);
+  satellite_->setCurrentIndex(index >= 0 ? index : std::clamp(newest, 0, satellite_->count() - 1));
   AskChosen();
 }
 
@@ -226,12 +268,14 @@ void HistoryWindow::Ask(HistoryRequest request) {
     until_ = request.until;
   }
   status_->setText(QStringLiteral("Reading the archive…"));
+  waiting_ = true;
   query_->Ask(std::move(request));
   Remember();
 }
 
 void HistoryWindow::TakeAnswer(const HistoryAnswer& answer) {
   ++answers_;
+  waiting_ = false;
   if (answer.failure) {
     status_->setText(QString::fromStdString(*answer.failure));
     for (HistoryPlot* plot : plots_) plot->Show(0, 0, {}, 0);
@@ -259,6 +303,25 @@ void HistoryWindow::TakeAnswer(const HistoryAnswer& answer) {
                             QString::fromStdString(UtcTextFromMilliseconds(
                                 static_cast<std::uint64_t>(std::max<std::int64_t>(until_, 0)))))
                        .arg(beacons));
+}
+
+void HistoryWindow::AskAgainIfLive() {
+  if (!isVisible() || waiting_ || satellite_->count() == 0 || until_ < now_() - kLiveReach) return;
+  // The chosen range moves with the present; a stretch zoomed to stays.
+  if (askedChosen_)
+    AskChosen();
+  else
+    AskShown(from_, until_);
+}
+
+void HistoryWindow::ShowBeacon(std::int64_t time, const std::optional<ArchivedBeacon>& beacon) {
+  if (!beacon) return;
+  if (time == clicked_) recordPanel_->Show(*beacon);
+  if (time == hovered_) {
+    const QString more = QString::fromStdString(beacon->station) +
+                         QStringLiteral(", %1 receptions").arg(beacon->receptions);
+    for (HistoryPlot* plot : plots_) plot->AddToTip(time, more);
+  }
 }
 
 void HistoryWindow::ZoomAround(double at, double factor) {

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -10,21 +12,25 @@
 #include <string>
 #include <vector>
 
+#include "file_dialog.h"
 #include "history_plot.h"
 #include "history_query.h"
+#include "history_record_panel.h"
 
 namespace orvinel {
 
 // Up to four channels of one satellite over any stretch of the archive, on a
 // real time axis; each change of the stretch asks the archive's summaries
-// again, off the event loop. The choices are remembered.
+// again, off the event loop. While the stretch reaches the present it is
+// asked again now and then, so a pass being archived shows as it comes. The
+// choices are remembered.
 class HistoryWindow : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kPlots = 4;
   // `now` gives milliseconds since 1970 UTC; tests put their own clock in.
-  HistoryWindow(const std::string& archive, std::function<std::int64_t()> now,
+  HistoryWindow(const std::string& archive, std::function<std::int64_t()> now, FileDialog& dialog,
                 QWidget* parent = nullptr);
   ~HistoryWindow() override;
 
@@ -32,8 +38,14 @@ class HistoryWindow : public QWidget {
   std::int64_t ShownFrom() const { return from_; }
   std::int64_t ShownUntil() const { return until_; }
   HistoryPlot* Plot(int k) const { return plots_[static_cast<std::size_t>(k)]; }
+  HistoryRecordPanel* RecordPanel() const { return recordPanel_; }
+  QLabel* Status() const { return status_; }
   // Answers delivered so far: a test waits for the next one.
   int Answers() const { return answers_; }
+
+  // The commands of the buttons.
+  void ExportRange();
+  void SavePicture();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -41,7 +53,11 @@ class HistoryWindow : public QWidget {
 
  private:
   void BuildControls();
-  void FillSatellites(const std::vector<std::string>& satellites, const QString& failure);
+  void FillSatellites(const std::vector<std::string>& satellites, int newest,
+                      const QString& failure);
+  void ShowBeacon(std::int64_t time, const std::optional<ArchivedBeacon>& beacon);
+  // While the stretch shown reaches the present: asks it again.
+  void AskAgainIfLive();
   // The range chosen in the controls; `given` keeps the stretch shown now.
   void AskChosen();
   void AskShown(std::int64_t from, std::int64_t until);
@@ -54,6 +70,7 @@ class HistoryWindow : public QWidget {
   void Remember() const;
 
   std::function<std::int64_t()> now_;
+  FileDialog& dialog_;
   HistoryQuery* query_;
   QComboBox* satellite_;
   std::array<QComboBox*, kPlots> channels_{};
@@ -61,7 +78,15 @@ class HistoryWindow : public QWidget {
   QDateTimeEdit* fromEdit_;
   QDateTimeEdit* untilEdit_;
   QLabel* status_;
+  QWidget* plotArea_;
   std::array<HistoryPlot*, kPlots> plots_{};
+  HistoryRecordPanel* recordPanel_;
+  QPushButton* exportButton_;
+  QPushButton* pictureButton_;
+  QTimer liveTimer_;
+  bool waiting_ = false;       // a request is out
+  std::int64_t clicked_ = -1;  // the beacon asked for the side panel
+  std::int64_t hovered_ = -1;  // and for a plot's tip
   std::int64_t from_ = 0;
   std::int64_t until_ = 0;
   std::int64_t chosenFrom_ = 0;  // what Home returns to

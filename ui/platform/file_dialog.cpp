@@ -128,4 +128,29 @@ QString QtFileDialog::ChooseRecordingFile(QWidget* parent, const QList<FileFilte
   return dialog.selectedFiles().value(0);
 }
 
+QString QtFileDialog::ChooseFileToWrite(QWidget* parent, const QList<FileFilter>& filters,
+                                        const QString& proposed) {
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList descriptions;
+  for (const FileFilter& filter : filters) descriptions << filter.description;
+  dialog.setNameFilters(descriptions);
+  const auto suffixOf = [&filters, &descriptions](const QString& chosen) {
+    const qsizetype k = descriptions.indexOf(chosen);
+    const QString pattern =
+        k >= 0 && !filters[k].patterns.isEmpty() ? filters[k].patterns[0] : QString();
+    return pattern.startsWith(QStringLiteral("*.")) ? pattern.mid(2) : QString();
+  };
+  dialog.setDefaultSuffix(suffixOf(descriptions.value(0)));
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, &dialog,
+      [&dialog, suffixOf](const QString& chosen) { dialog.setDefaultSuffix(suffixOf(chosen)); });
+  dialog.setDirectory(QFileInfo(proposed).absoluteDir());
+  dialog.selectFile(QFileInfo(proposed).fileName());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
 }  // namespace orvinel

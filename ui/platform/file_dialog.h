@@ -37,6 +37,11 @@ class FileDialog {
   // question about replacing it); proposed is chosen at first. Empty for a cancel.
   virtual QString ChooseRecordingFile(QWidget* parent, const QList<FileFilter>& filters,
                                       const QString& proposed) = 0;
+  // One file to write, replacing an existing one only once the user agreed;
+  // the chosen filter's first pattern gives a name without one its
+  // extension. Empty for a cancel.
+  virtual QString ChooseFileToWrite(QWidget* parent, const QList<FileFilter>& filters,
+                                    const QString& proposed) = 0;
 };
 
 // Full paths of chosen files in the classic form: one path as it stands;
@@ -52,6 +57,8 @@ class QtFileDialog : public FileDialog {
                          const QString& startFolder) override;
   QString ChooseRecordingFile(QWidget* parent, const QList<FileFilter>& filters,
                               const QString& proposed) override;
+  QString ChooseFileToWrite(QWidget* parent, const QList<FileFilter>& filters,
+                            const QString& proposed) override;
 };
 
 }  // namespace orvinel

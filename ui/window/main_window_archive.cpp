@@ -71,7 +71,7 @@ void MainWindow::ShowHistory() {
   if (!historyWindow_) {
     historyWindow_ = new HistoryWindow(
         QFile::encodeName(RememberedArchive().location).toStdString(),
-        [] { return QDateTime::currentMSecsSinceEpoch(); }, this);
+        [] { return QDateTime::currentMSecsSinceEpoch(); }, *services_.dialog, this);
   }
   historyWindow_->show();
   historyWindow_->raise();

@@ -1,5 +1,3 @@
-#include "history_window.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,81 +7,21 @@
 #include <cmath>
 
 #include "archive.h"
+#include "fake_platform.h"
 #include "frames.h"
+#include "history_fixture.h"
 #include "temp_dir.h"
 #include "utc_time.h"
 
 namespace orvinel {
 namespace {
 
-constexpr int kBatteryVolt = 3;
-constexpr std::int64_t kMinute = 60 * 1000;
-constexpr std::int64_t kDay = 24 * 60 * kMinute;
-const std::int64_t kWeekStart = *MillisecondsFromUtcText("2026-10-12 00:00:00");
-// Day 3 is silent; one beacon of day 5 says 9.9 V, every other 8.0 to 8.19 V.
-const std::int64_t kSpikeTime = kWeekStart + 5 * kDay + 6 * 60 * kMinute + 7 * 30000;
-constexpr double kSpike = 9.9;
-
-// A week of TY-4 passes, four a day, twenty beacons each 30 s apart.
-void MakeWeek(const std::string& path) {
-  Result<std::unique_ptr<Archive>> archive = OpenArchive(path);
-  ASSERT_TRUE(archive.ok()) << *archive.failure();
-  std::vector<ArchiveEntry> entries;
-  int i = 0;
-  for (int day = 0; day < 7; ++day) {
-    if (day == 3) continue;
-    for (int pass = 0; pass < 4; ++pass)
-      for (int beacon = 0; beacon < 20; ++beacon) {
-        const std::int64_t time =
-            kWeekStart + day * kDay + pass * 6 * 60 * kMinute + beacon * 30000;
-        ArchiveEntry entry;
-        entry.frame = testing::SatelliteFrameOfLength(testing::BeaconText(++i), 95);
-        entry.record.SatId = "TY-4";
-        entry.record.RxTime = UtcTextFromMilliseconds(static_cast<std::uint64_t>(time));
-        for (int k = 1; k < kChannelCount; ++k) entry.record.Value(k) = k;
-        entry.record.Value(kBatteryVolt) = time == kSpikeTime ? kSpike : 8.0 + (i % 20) * 0.01;
-        entries.push_back(std::move(entry));
-      }
-  }
-  ASSERT_TRUE(archive.value()->Add(entries, {"DK0ORV", "week.kss"}).ok());
-}
-
-class HistoryWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
-    MakeWeek(dir.Path("archive.sqlite"));
-    window = std::make_unique<HistoryWindow>(dir.Path("archive.sqlite"),
-                                             [] { return kWeekStart + 8 * kDay; });
-    window->resize(1000, 700);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(NextAnswer());
-  }
-  void TearDown() override { window.reset(); }
-
-  // Waits for the answer to what was asked last.
-  bool NextAnswer() {
-    const int before = answered;
-    const bool got = QTest::qWaitFor([&] { return window->Answers() > before; }, 10000);
-    answered = window->Answers();
-    return got;
-  }
-  HistoryPlot* Volts() const { return window->Plot(0); }
-
-  // The greatest value the plot draws, and whether a silent stretch shows.
-  double Highest() const {
-    double low = 0;
-    double high = 0;
-    EXPECT_TRUE(Volts()->ValueRange(low, high));
-    return high;
-  }
-
-  testing::TempDir dir;
-  std::unique_ptr<HistoryWindow> window;
-  int answered = 0;
-};
+using testing::HistoryWindowTest;
+using testing::kDay;
+using testing::kMinute;
+using testing::kSpike;
+using testing::kSpikeTime;
+using testing::kWeekStart;
 
 TEST_F(HistoryWindowTest, TheWholeArchiveShowsTheSpikeAndTheSilentDayAsAGap) {
   // At first: TY-4, Battery Volt, the whole archive.
