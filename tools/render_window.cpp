@@ -25,8 +25,7 @@ class ChosenFiles : public orvinel::FileDialog {
                               const QString&) override {
     return {};
   }
-  QString ChooseFileToWrite(QWidget*, const QList<orvinel::FileFilter>&,
-                            const QString&) override {
+  QString ChooseFileToWrite(QWidget*, const QList<orvinel::FileFilter>&, const QString&) override {
     return {};
   }
 
