@@ -1,7 +1,10 @@
 #include "history_query.h"
 
+#include <sys/stat.h>
+
 #include <QMetaObject>
 #include <QString>
+#include <cerrno>
 #include <limits>
 
 #include "channel_schema.h"
@@ -116,8 +119,12 @@ void HistoryQuery::Work() {
 void HistoryQuery::ReadSatellites() {
   std::vector<std::string> names;
   int newest = 0;
-  Failure failure = Open();
-  if (!failure) {
+  // An archive file not made yet holds nothing; looking does not make it.
+  struct stat status {};
+  const bool none =
+      !IsServerLocation(location_) && ::stat(location_.c_str(), &status) != 0 && errno == ENOENT;
+  Failure failure = none ? Failure() : Open();
+  if (!failure && !none) {
     Result<std::vector<std::string>> read = archive_->Satellites();
     if (read.ok())
       names = std::move(read.value());

@@ -10,6 +10,7 @@
 #include "fake_platform.h"
 #include "frames.h"
 #include "history_fixture.h"
+#include "main_window.h"
 #include "temp_dir.h"
 #include "utc_time.h"
 
@@ -74,6 +75,24 @@ TEST_F(HistoryWindowTest, WheelAndKeysZoomAndPanAndTheSpikeStaysAtEveryZoom) {
   ASSERT_TRUE(NextAnswer());
   EXPECT_EQ(window->ShownFrom(), wholeFrom);
   EXPECT_EQ(window->ShownUntil(), wholeUntil);
+}
+
+TEST(HistoryCommand, CtrlHOpensOneHistoryWindowOverTheArchive) {
+  Store store;
+  MainWindow main(store);
+  main.show();
+  QApplication::setActiveWindow(&main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QTest::keyClick(&main, Qt::Key_H, Qt::ControlModifier);
+  const QList<HistoryWindow*> shown = main.findChildren<HistoryWindow*>();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0]->isVisible());
+  main.findChild<QAction*>("MnuHistory")->trigger();
+  EXPECT_EQ(main.findChildren<HistoryWindow*>().size(), 1);
+  // A new archive holds nothing yet, and says so.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return shown[0]->Status()->text() == "The archive holds no beacons yet."; }, 10000))
+      << shown[0]->Status()->text().toStdString();
 }
 
 }  // namespace

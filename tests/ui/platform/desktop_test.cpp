@@ -62,6 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"Unknown", {"--bogus"}, StartOptions::Action::Error, {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST(CommandLine, HistoryOpensTheHistoryWindowBesideTheFiles) {
+  const StartOptions history = ParseStartOptions({"orvinel", "--history", "a.kss"});
+  EXPECT_EQ(history.action, StartOptions::Action::Start);
+  EXPECT_TRUE(history.history);
+  EXPECT_EQ(history.files, QByteArrayList{"a.kss"});
+  EXPECT_FALSE(ParseStartOptions({"orvinel", "a.kss"}).history);
+}
+
 TEST(CommandLine, HelpAndVersionPrintWithoutADisplay) {
   const std::vector<std::string> noDisplay = {"QT_QPA_PLATFORM=xcb", "DISPLAY=:99"};
   const testing::ProgramRun version =
