@@ -4,11 +4,11 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "time_axis.h"
 #include "utc_time.h"
@@ -202,33 +202,34 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
   const auto x = [&](std::size_t k) {
     return area.left() + (static_cast<double>(k) + 0.5) * area.width() / count;
   };
-  painter.setPen(QPen(kBandColor, 1));
-  for (std::size_t k = 0; k < buckets_.size(); ++k) {
-    const SummaryBucket& bucket = buckets_[k];
-    if (bucket.count < 2) continue;
-    const ChannelSummary& value = bucket.channels[static_cast<std::size_t>(channel_)];
-    painter.drawLine(QPointF(x(k), y(value.minimum)), QPointF(x(k), y(value.maximum)));
-  }
-  QPainterPath mean;
+  // The bands in one call, the mean as one polyline per run of beacons
+  // close enough to join: far cheaper to draw than a path of thousands.
+  QList<QLineF> bands;
+  QList<QPointF> run;
+  QList<QPointF> points;  // columns of a single beacon
+  std::vector<QList<QPointF>> runs;
   const SummaryBucket* previous = nullptr;
   for (std::size_t k = 0; k < buckets_.size(); ++k) {
     const SummaryBucket& bucket = buckets_[k];
     if (bucket.count == 0) continue;
-    const QPointF point(x(k), y(bucket.channels[static_cast<std::size_t>(channel_)].mean));
-    if (previous && bucket.first - previous->last <= kJoinGap)
-      mean.lineTo(point);
-    else
-      mean.moveTo(point);
+    const ChannelSummary& value = bucket.channels[static_cast<std::size_t>(channel_)];
+    if (bucket.count > 1 && value.minimum != value.maximum)
+      bands.append(QLineF(x(k), y(value.minimum), x(k), y(value.maximum)));
+    if (bucket.count == 1) points.append(QPointF(x(k), y(value.mean)));
+    if (!(previous && bucket.first - previous->last <= kJoinGap) && !run.isEmpty())
+      runs.push_back(std::exchange(run, {}));
+    run.append(QPointF(x(k), y(value.mean)));
     previous = &bucket;
   }
+  if (!run.isEmpty()) runs.push_back(std::move(run));
+  painter.setPen(QPen(kBandColor, 0));  // a hairline: the raster engine's fast path
+  painter.drawLines(bands);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(kMeanColor, 1.5));
-  painter.drawPath(mean);
+  for (const QList<QPointF>& line : runs)
+    if (line.size() > 1) painter.drawPolyline(line.data(), static_cast<int>(line.size()));
   painter.setBrush(kMeanColor);
-  for (std::size_t k = 0; k < buckets_.size(); ++k)
-    if (buckets_[k].count == 1)
-      painter.drawEllipse(
-          QPointF(x(k), y(buckets_[k].channels[static_cast<std::size_t>(channel_)].mean)), 2, 2);
+  for (const QPointF& point : points) painter.drawEllipse(point, 2, 2);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(palette().color(QPalette::Mid));
