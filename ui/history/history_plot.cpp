@@ -185,6 +185,7 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
   const double step = NiceStep(high - low, kValueTicks - 1);
   low = std::floor(low / step) * step;
   high = std::ceil(high / step) * step;
+  DrawLimitZones(painter, area, low, high);
   const auto y = [&](double value) {
     return area.bottom() - (value - low) * (area.height() - 1) / (high - low);
   };
@@ -232,6 +233,7 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
   for (const QPointF& point : points) painter.drawEllipse(point, 2, 2);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setBrush(Qt::NoBrush);
+  DrawMarks(painter, area);
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawRect(area.adjusted(0, 0, -1, -1));
   if (zoomingToRect_) {
@@ -267,6 +269,7 @@ void HistoryPlot::mouseMoveEvent(QMouseEvent* event) {
   }
   const int column = ColumnAt(at);
   tip_ = DescribeColumn(column);
+  if (const QString marked = EventAt(at); !marked.isEmpty()) tip_ = marked + u'\n' + tip_;
   if (tip_.isEmpty())
     QToolTip::hideText();
   else

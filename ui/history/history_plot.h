@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive.h"
+#include "channel_limits.h"
 
 namespace orvinel {
 
@@ -32,6 +33,19 @@ class HistoryPlot : public QWidget {
             int channel);
   void SetTitle(const QString& caption, const QString& unit);
   void SetTimeAxisShown(bool shown);
+  // The channel's limits: their zones lie behind the plot, and columns
+  // beyond them are marked along its lower edge.
+  void SetLimits(const ChannelLimits& limits);
+  // Events of the beacons shown, marked along the plot's upper edge; the
+  // pointer on a mark tells its text.
+  struct Event {
+    std::int64_t time;
+    QString text;
+  };
+  void SetEvents(std::vector<Event> events);
+  const std::vector<Event>& Events() const { return events_; }
+  // The worst limit a column's values are beyond, if any.
+  std::optional<LimitLevel> ColumnBeyond(int column) const;
   // Pixel columns the plot has for buckets.
   int Columns() const;
   // What hovering column `column` tells.
@@ -63,6 +77,10 @@ class HistoryPlot : public QWidget {
 
  private:
   QRect PlotArea() const;
+  void DrawLimitZones(QPainter& painter, const QRect& area, double low, double high) const;
+  void DrawMarks(QPainter& painter, const QRect& area) const;
+  // The text of the event marked at x, or nothing.
+  QString EventAt(int x) const;
   double Fraction(int x) const;
   int ColumnAt(int x) const;
 
@@ -78,6 +96,8 @@ class HistoryPlot : public QWidget {
   int dragStart_ = 0;
   int dragLast_ = 0;
   std::optional<std::int64_t> hovered_;  // the single beacon under the pointer
+  ChannelLimits limits_;
+  std::vector<Event> events_;
   QString tip_;
 };
 

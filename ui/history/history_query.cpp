@@ -10,6 +10,7 @@
 #include "channel_schema.h"
 #include "output_file.h"
 #include "table_export.h"
+#include "utc_time.h"
 
 namespace orvinel {
 namespace {
@@ -19,6 +20,8 @@ constexpr std::int64_t kDay = 24 * 60 * kMinute;
 constexpr std::int64_t kPassGap = 10 * kMinute;
 constexpr std::int64_t kLongestPass = 60 * kMinute;
 constexpr std::size_t kExportBuffer = 256 * 1024;
+// Events are found by reading every beacon of the range: up to this many.
+constexpr std::int64_t kEventScanLimit = 200000;
 constexpr std::int64_t kEndOfTime = std::numeric_limits<std::int64_t>::max() / 4;
 
 }  // namespace
@@ -98,22 +101,57 @@ void HistoryQuery::Work() {
     if (satellites) ReadSatellites();
     if (request) {
       HistoryAnswer answer = Read(*request, generation);
+      const HistoryRequest asked = answer.request;
+      std::int64_t beacons = 0;
+      for (const SummaryBucket& bucket : answer.buckets) beacons += bucket.count;
+      const bool failed = answer.failure.has_value();
       QMetaObject::invokeMethod(
           this,
           [this, answer = std::move(answer)] {
             // An answer overtaken by a newer request is not shown.
-            std::uint64_t newest = 0;
-            {
-              const std::lock_guard<std::mutex> lock(mutex_);
-              newest = generation_;
-            }
-            if (answer.generation == newest) emit Answered(answer);
+            if (answer.generation == Newest()) emit Answered(answer);
           },
           Qt::QueuedConnection);
+      // The events come after the plots, unless the view has moved on.
+      if (!failed && Newest() == generation) FindEvents(asked, beacons, generation);
     }
     if (beacon) ReadBeacon(beacon->first, beacon->second);
     for (const RangeExport& range : exports) WriteRange(range);
   }
+}
+
+std::uint64_t HistoryQuery::Newest() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return generation_;
+}
+
+void HistoryQuery::FindEvents(const HistoryRequest& asked, std::int64_t beacons,
+                              std::uint64_t generation) {
+  std::vector<HistoryEvent> events;
+  const bool complete = beacons <= kEventScanLimit;
+  if (complete) {
+    BeaconEventTracker tracker(*asked.limits);
+    std::vector<BeaconEvent> found;
+    BeaconFilter filter;
+    filter.satellite = asked.satellite;
+    filter.since = asked.from;
+    filter.until = asked.until;
+    archive_->ReadBeacons(filter, [&](const ArchivedBeacon& beacon) {
+      found.clear();
+      tracker.Take(beacon.record, found);
+      const std::optional<std::int64_t> time = MillisecondsFromUtcText(beacon.record.RxTime);
+      for (const BeaconEvent& event : found)
+        events.push_back(
+            {time.value_or(0), event.kind, event.channel, beacon.record.Value(event.channel)});
+      return true;
+    });
+  }
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation, events = std::move(events), complete] {
+        emit EventsFound(generation, events, complete);
+      },
+      Qt::QueuedConnection);
 }
 
 void HistoryQuery::ReadSatellites() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive.h"
+#include "beacon_events.h"
 
 namespace orvinel {
 
@@ -25,6 +26,16 @@ struct HistoryRequest {
   std::int64_t until = 0;
   std::int64_t now = 0;  // the end of the last day, week and month
   int buckets = 1;       // one per pixel column
+  // The limits the events are found with (the clock's tolerance).
+  std::shared_ptr<const Limits> limits = std::make_shared<Limits>();
+};
+
+// An event of a beacon in the range asked for.
+struct HistoryEvent {
+  std::int64_t time;  // the beacon's reception
+  BeaconEventKind kind;
+  int channel;
+  double value;
 };
 
 // The records of a range written as the batch window's table.
@@ -71,12 +82,18 @@ class HistoryQuery : public QObject {
   // None when there is no such beacon (or the archive cannot be read).
   void BeaconRead(std::int64_t time, const std::optional<ArchivedBeacon>& beacon);
   void Exported(const QString& path, qint64 records, const QString& failure);
+  // The events of the range of answer `generation`, found after it when it
+  // holds few enough beacons to read them all; `complete` is false when not.
+  void EventsFound(std::uint64_t generation, const std::vector<HistoryEvent>& events,
+                   bool complete);
 
  private:
   void Work();
   Failure Open();
   HistoryAnswer Read(const HistoryRequest& request, std::uint64_t generation);
   void ReadSatellites();
+  void FindEvents(const HistoryRequest& asked, std::int64_t beacons, std::uint64_t generation);
+  std::uint64_t Newest();
   void ReadBeacon(const std::string& satellite, std::int64_t time);
   void WriteRange(const RangeExport& range);
   // The first and last reception time of the satellite's beacons.

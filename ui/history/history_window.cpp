@@ -1,15 +1,16 @@
 #include "history_window.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QFile>
 #include <QKeyEvent>
 #include <QSettings>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "channel_schema.h"
+#include "number_text.h"
+#include "regional.h"
 #include "utc_time.h"
+#include "widget_look.h"
 
 namespace orvinel {
 namespace {
@@ -17,26 +18,13 @@ namespace {
 constexpr std::int64_t kShortestSpan = 10 * 1000;
 constexpr double kKeyZoom = 1.5;
 constexpr double kKeyPan = 0.1;
-constexpr int kBatteryVolt = 3;     // what a first look shows
 constexpr int kLiveInterval = 500;  // milliseconds between two looks at a growing archive
 constexpr std::int64_t kLiveReach = 60 * 1000;  // a stretch ending this close to now is live
-const char* const kRangeNames[] = {"Last pass", "24 hours",      "7 days",
-                                   "30 days",   "Whole archive", "From/until"};
+}  // namespace
 
-QSettings Stored() {
+QSettings HistoryWindow::Stored() {
   return QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel"));
 }
-
-QString Caption(int channel) {
-  return QString::fromLatin1(Channel(channel).caption.data(),
-                             static_cast<qsizetype>(Channel(channel).caption.size()));
-}
-
-QDateTime Utc(std::int64_t time) {
-  return QDateTime::fromMSecsSinceEpoch(time, Qt::UTC);
-}
-
-}  // namespace
 
 HistoryWindow::HistoryWindow(const std::string& archive, std::function<std::int64_t()> now,
                              FileDialog& dialog, QWidget* parent)
@@ -51,6 +39,8 @@ HistoryWindow::HistoryWindow(const std::string& archive, std::function<std::int6
   connect(query_, &HistoryQuery::SatellitesRead, this, &HistoryWindow::FillSatellites);
   connect(query_, &HistoryQuery::Answered, this, &HistoryWindow::TakeAnswer);
   connect(query_, &HistoryQuery::BeaconRead, this, &HistoryWindow::ShowBeacon);
+  connect(query_, &HistoryQuery::EventsFound, this, &HistoryWindow::ShowEvents);
+  LoadLimits();
   connect(query_, &HistoryQuery::Exported, this,
           [this](const QString& path, qint64 records, const QString& failure) {
             status_->setText(
@@ -67,138 +57,6 @@ HistoryWindow::HistoryWindow(const std::string& archive, std::function<std::int6
 }
 
 HistoryWindow::~HistoryWindow() = default;
-
-void HistoryWindow::BuildControls() {
-  auto* layout = new QVBoxLayout(this);
-  auto* choices = new QHBoxLayout;
-  auto* satelliteLabel = new QLabel(QStringLiteral("&Satellite:"), this);
-  satellite_ = new QComboBox(this);
-  satellite_->setObjectName(QStringLiteral("HistorySatellite"));
-  satellite_->setAccessibleName(QStringLiteral("Satellite"));
-  satelliteLabel->setBuddy(satellite_);
-  choices->addWidget(satelliteLabel);
-  choices->addWidget(satellite_);
-
-  const QSettings settings = Stored();
-  const QStringList remembered = settings.value(QStringLiteral("History/Channels")).toStringList();
-  for (int k = 0; k < kPlots; ++k) {
-    auto* label = new QLabel(QStringLiteral("Channel &%1:").arg(k + 1), this);
-    QComboBox* box = new QComboBox(this);
-    box->setObjectName(QStringLiteral("HistoryChannel%1").arg(k + 1));
-    box->setAccessibleName(QStringLiteral("Channel %1").arg(k + 1));
-    if (k > 0) box->addItem(QStringLiteral("(none)"), 0);
-    for (int channel = 1; channel < kChannelCount; ++channel)
-      box->addItem(Caption(channel), channel);
-    const QString chosen = k < remembered.size() ? remembered[k]
-                           : k == 0              ? Caption(kBatteryVolt)
-                                                 : QString();
-    const int index = box->findText(chosen);
-    box->setCurrentIndex(index >= 0 ? index : 0);
-    label->setBuddy(box);
-    choices->addWidget(label);
-    choices->addWidget(box);
-    channels_[static_cast<std::size_t>(k)] = box;
-    connect(box, &QComboBox::currentIndexChanged, this, [this] { AskShown(from_, until_); });
-  }
-  layout->addLayout(choices);
-
-  auto* when = new QHBoxLayout;
-  auto* rangeLabel = new QLabel(QStringLiteral("&Range:"), this);
-  range_ = new QComboBox(this);
-  range_->setObjectName(QStringLiteral("HistoryRange"));
-  range_->setAccessibleName(QStringLiteral("Range"));
-  for (const char* name : kRangeNames) range_->addItem(QString::fromLatin1(name));
-  range_->setCurrentIndex(std::clamp(
-      settings.value(QStringLiteral("History/Range"), static_cast<int>(HistoryRange::Whole))
-          .toInt(),
-      0, range_->count() - 1));
-  rangeLabel->setBuddy(range_);
-  fromEdit_ = new QDateTimeEdit(this);
-  untilEdit_ = new QDateTimeEdit(this);
-  for (QDateTimeEdit* edit : {fromEdit_, untilEdit_}) {
-    edit->setTimeSpec(Qt::UTC);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    edit->setDateTime(Utc(now_()));
-  }
-  fromEdit_->setDateTime(Utc(now_() - 24LL * 3600 * 1000));
-  fromEdit_->setObjectName(QStringLiteral("HistoryFrom"));
-  fromEdit_->setAccessibleName(QStringLiteral("From (UTC)"));
-  untilEdit_->setObjectName(QStringLiteral("HistoryUntil"));
-  untilEdit_->setAccessibleName(QStringLiteral("Until (UTC)"));
-  auto* fromLabel = new QLabel(QStringLiteral("&From (UTC):"), this);
-  fromLabel->setBuddy(fromEdit_);
-  auto* untilLabel = new QLabel(QStringLiteral("&Until:"), this);
-  untilLabel->setBuddy(untilEdit_);
-  when->addWidget(rangeLabel);
-  when->addWidget(range_);
-  when->addWidget(fromLabel);
-  when->addWidget(fromEdit_);
-  when->addWidget(untilLabel);
-  when->addWidget(untilEdit_);
-  when->addStretch(1);
-  layout->addLayout(when);
-  const auto given = [this] {
-    return range_->currentIndex() == static_cast<int>(HistoryRange::Given);
-  };
-  fromEdit_->setEnabled(given());
-  untilEdit_->setEnabled(given());
-  connect(range_, &QComboBox::currentIndexChanged, this, [this, given] {
-    fromEdit_->setEnabled(given());
-    untilEdit_->setEnabled(given());
-    AskChosen();
-  });
-  for (QDateTimeEdit* edit : {fromEdit_, untilEdit_})
-    connect(edit, &QDateTimeEdit::editingFinished, this, [this, given] {
-      if (given()) AskChosen();
-    });
-  connect(satellite_, &QComboBox::currentIndexChanged, this, [this] { AskChosen(); });
-
-  auto* middle = new QHBoxLayout;
-  plotArea_ = new QWidget(this);
-  auto* plots = new QVBoxLayout(plotArea_);
-  plots->setContentsMargins(0, 0, 0, 0);
-  middle->addWidget(plotArea_, 1);
-  recordPanel_ = new HistoryRecordPanel(this);
-  middle->addWidget(recordPanel_);
-  layout->addLayout(middle, 1);
-  for (int k = 0; k < kPlots; ++k) {
-    auto* plot = new HistoryPlot(plotArea_);
-    plot->setObjectName(QStringLiteral("HistoryPlot%1").arg(k + 1));
-    plots->addWidget(plot, 1);
-    plots_[static_cast<std::size_t>(k)] = plot;
-    connect(plot, &HistoryPlot::ZoomAround, this, &HistoryWindow::ZoomAround);
-    connect(plot, &HistoryPlot::PanBy, this, &HistoryWindow::PanBy);
-    connect(plot, &HistoryPlot::ZoomTo, this, [this](double a, double b) {
-      const double span = static_cast<double>(until_ - from_);
-      AskShown(from_ + static_cast<std::int64_t>(a * span),
-               from_ + static_cast<std::int64_t>(b * span));
-    });
-    connect(plot, &HistoryPlot::ResetAsked, this, [this] { AskShown(chosenFrom_, chosenUntil_); });
-    connect(plot, &HistoryPlot::BeaconClicked, this, [this](std::int64_t time) {
-      clicked_ = time;
-      query_->AskBeacon(satellite_->currentText().toStdString(), time);
-    });
-    connect(plot, &HistoryPlot::BeaconHovered, this, [this](std::int64_t time) {
-      hovered_ = time;
-      query_->AskBeacon(satellite_->currentText().toStdString(), time);
-    });
-  }
-  auto* bottom = new QHBoxLayout;
-  status_ = new QLabel(this);
-  status_->setObjectName(QStringLiteral("HistoryStatus"));
-  bottom->addWidget(status_, 1);
-  exportButton_ = new QPushButton(QStringLiteral("&Export range..."), this);
-  exportButton_->setObjectName(QStringLiteral("HistoryExport"));
-  connect(exportButton_, &QPushButton::clicked, this, &HistoryWindow::ExportRange);
-  bottom->addWidget(exportButton_);
-  pictureButton_ = new QPushButton(QStringLiteral("Save &picture..."), this);
-  pictureButton_->setObjectName(QStringLiteral("HistoryPicture"));
-  connect(pictureButton_, &QPushButton::clicked, this, &HistoryWindow::SavePicture);
-  bottom->addWidget(pictureButton_);
-  layout->addLayout(bottom);
-  setFocusPolicy(Qt::StrongFocus);
-  ShowPlots();
-}
 
 void HistoryWindow::FillSatellites(const std::vector<std::string>& satellites, int newest,
                                    const QString& failure) {
@@ -236,7 +94,16 @@ void HistoryWindow::ShowPlots() {
   for (int k = 0; k < kPlots; ++k) plots_[static_cast<std::size_t>(k)]->SetTimeAxisShown(k == last);
 }
 
+void HistoryWindow::LoadLimits() {
+  limits_ = Limits();
+  const std::string path = DefaultLimitsPath();
+  if (!QFile::exists(QFile::decodeName(path.c_str()))) return;
+  Result<LimitsReading> read = ReadLimitsFile(path);
+  if (read.ok()) limits_ = std::move(read.value().limits);
+}
+
 void HistoryWindow::AskChosen() {
+  LoadLimits();  // a choice sees the limits file as it is now
   HistoryRequest request;
   request.range = static_cast<HistoryRange>(range_->currentIndex());
   request.from = fromEdit_->dateTime().toMSecsSinceEpoch();
@@ -262,6 +129,7 @@ void HistoryWindow::Ask(HistoryRequest request) {
   request.channels = ChosenChannels();
   request.now = now_();
   request.buckets = std::max(1, plots_[0]->Columns());
+  request.limits = std::make_shared<Limits>(limits_);
   // Keep the stretch for the next step of a zoom or pan before the answer.
   if (request.range == HistoryRange::Given) {
     from_ = request.from;
@@ -283,6 +151,7 @@ void HistoryWindow::TakeAnswer(const HistoryAnswer& answer) {
   }
   from_ = answer.request.from;
   until_ = answer.request.until;
+  shownGeneration_ = answer.generation;
   if (askedChosen_) {
     chosenFrom_ = from_;
     chosenUntil_ = until_;
@@ -295,6 +164,8 @@ void HistoryWindow::TakeAnswer(const HistoryAnswer& answer) {
     plots_[k]->SetTitle(channels_[k]->currentText(),
                         QString::fromLatin1(Channel(channel).unit.data(),
                                             static_cast<qsizetype>(Channel(channel).unit.size())));
+    plots_[k]->SetLimits(limits_.For(answer.request.satellite, channel));
+    plots_[k]->SetEvents({});
     plots_[k]->Show(from_, until_, answer.buckets, static_cast<int>(shown++));
   }
   status_->setText(QStringLiteral("%1 – %2 UTC: %3 beacons")
@@ -322,6 +193,26 @@ void HistoryWindow::ShowBeacon(std::int64_t time, const std::optional<ArchivedBe
                          QStringLiteral(", %1 receptions").arg(beacon->receptions);
     for (HistoryPlot* plot : plots_) plot->AddToTip(time, more);
   }
+}
+
+void HistoryWindow::ShowEvents(std::uint64_t generation, const std::vector<HistoryEvent>& events,
+                               bool complete) {
+  if (generation != shownGeneration_) return;
+  std::vector<HistoryPlot::Event> marks;
+  const char separator = DecimalSeparator();
+  for (const HistoryEvent& event : events) {
+    QString text = QString::fromStdString(UtcTextFromMilliseconds(
+                       static_cast<std::uint64_t>(std::max<std::int64_t>(event.time, 0)))) +
+                   QStringLiteral(" UTC: ") + Latin1(EventName(event.kind)) + QStringLiteral(" (") +
+                   Latin1(Channel(event.channel).caption) + u' ' +
+                   Latin1(NumberText(event.value, separator)) + u')';
+    marks.push_back({event.time, std::move(text)});
+  }
+  for (HistoryPlot* plot : plots_) plot->SetEvents(marks);
+  if (!complete)
+    status_->setText(status_->text() + QStringLiteral("; zoom in to see events"));
+  else if (!events.empty())
+    status_->setText(status_->text() + QStringLiteral(", %1 events").arg(events.size()));
 }
 
 void HistoryWindow::ZoomAround(double at, double factor) {

@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -53,6 +54,7 @@ class HistoryWindow : public QWidget {
 
  private:
   void BuildControls();
+  static QSettings Stored();
   void FillSatellites(const std::vector<std::string>& satellites, int newest,
                       const QString& failure);
   void ShowBeacon(std::int64_t time, const std::optional<ArchivedBeacon>& beacon);
@@ -63,6 +65,9 @@ class HistoryWindow : public QWidget {
   void AskShown(std::int64_t from, std::int64_t until);
   void Ask(HistoryRequest request);
   void TakeAnswer(const HistoryAnswer& answer);
+  void ShowEvents(std::uint64_t generation, const std::vector<HistoryEvent>& events, bool complete);
+  // The limits file as it is now.
+  void LoadLimits();
   void ZoomAround(double at, double factor);
   void PanBy(double fraction);
   void ShowPlots();
@@ -93,6 +98,8 @@ class HistoryWindow : public QWidget {
   std::int64_t chosenUntil_ = 0;
   bool askedChosen_ = false;  // the newest request is of the chosen range
   int answers_ = 0;
+  std::uint64_t shownGeneration_ = 0;  // of the answer on display
+  Limits limits_;
 };
 
 }  // namespace orvinel

@@ -25,6 +25,7 @@ inline const std::int64_t kWeekStart = *MillisecondsFromUtcText("2026-10-12 00:0
 // Day 3 is silent; one beacon of day 5 says 9.9 V, every other 8.0 to 8.19 V.
 inline const std::int64_t kSpikeTime = kWeekStart + 5 * kDay + 6 * 60 * kMinute + 7 * 30000;
 inline constexpr double kSpike = 9.9;
+inline const std::int64_t kResetTime = kWeekStart + 4 * kDay;
 
 // A week of TY-4 passes, four a day, twenty beacons each 30 s apart.
 inline void MakeWeek(const std::string& path) {
@@ -43,6 +44,11 @@ inline void MakeWeek(const std::string& path) {
         entry.record.SatId = "TY-4";
         entry.record.RxTime = UtcTextFromMilliseconds(static_cast<std::uint64_t>(time));
         for (int k = 1; k < kChannelCount; ++k) entry.record.Value(k) = k;
+        // The clock right, the uptime counting from the week's start until
+        // the satellite resets at the start of day 4.
+        entry.record.Value(1) = static_cast<double>(time / 1000);
+        entry.record.Value(2) =
+            static_cast<double>((time - (day >= 4 ? kResetTime : kWeekStart)) / 1000 + 100);
         entry.record.Value(kBatteryVolt) = time == kSpikeTime ? kSpike : 8.0 + (i % 20) * 0.01;
         entries.push_back(std::move(entry));
       }

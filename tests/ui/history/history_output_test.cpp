@@ -99,7 +99,7 @@ TEST_F(HistoryOutputTest, AClickedBeaconIsShownWholeBesideThePlots) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->RecordPanel()->Received().isEmpty(); }, 10000));
   EXPECT_EQ(window->RecordPanel()->Received(), "2026-10-13 00:00:00 UTC");
   EXPECT_EQ(window->RecordPanel()->ValueText(0), "TY-4");
-  EXPECT_EQ(window->RecordPanel()->ValueText(2), "2 sec");
+  EXPECT_EQ(window->RecordPanel()->ValueText(2), "86500 sec");
   EXPECT_EQ(window->RecordPanel()->Station(), "DK0ORV, 1 reception");
 }
 

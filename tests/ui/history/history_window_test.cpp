@@ -12,6 +12,7 @@
 #include "history_fixture.h"
 #include "main_window.h"
 #include "temp_dir.h"
+#include "user_limits.h"
 #include "utc_time.h"
 
 namespace orvinel {
@@ -75,6 +76,41 @@ TEST_F(HistoryWindowTest, WheelAndKeysZoomAndPanAndTheSpikeStaysAtEveryZoom) {
   ASSERT_TRUE(NextAnswer());
   EXPECT_EQ(window->ShownFrom(), wholeFrom);
   EXPECT_EQ(window->ShownUntil(), wholeUntil);
+}
+
+TEST_F(HistoryWindowTest, EventsAreMarkedOnTheTimeAxisWithTheirText) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Volts()->Events().empty(); }, 10000));
+  ASSERT_EQ(Volts()->Events().size(), 1u);
+  EXPECT_EQ(Volts()->Events()[0].time, testing::kResetTime);
+  EXPECT_EQ(Volts()->Events()[0].text, "2026-10-16 00:00:00 UTC: reset (Uptime 100)");
+  EXPECT_TRUE(window->Status()->text().endsWith(", 1 events"))
+      << window->Status()->text().toStdString();
+}
+
+TEST_F(HistoryWindowTest, LimitsLieBehindThePlotAndColumnsBeyondThemAreMarked) {
+  const testing::UserLimits limits("[Battery Volt]\nyellow_high = 8.15\nred_high = 9\n");
+  auto* range = window->findChild<QComboBox*>("HistoryRange");
+  range->setCurrentIndex(2);  // a choice reads the limits file again
+  ASSERT_TRUE(NextAnswer());
+  range->setCurrentIndex(4);
+  ASSERT_TRUE(NextAnswer());
+  const double span = static_cast<double>(window->ShownUntil() - window->ShownFrom());
+  const int spike = static_cast<int>(static_cast<double>(kSpikeTime - window->ShownFrom()) *
+                                     Volts()->Columns() / span);
+  EXPECT_EQ(Volts()->ColumnBeyond(spike), LimitLevel::Red);
+  int yellow = 0;
+  int within = 0;
+  for (int column = 0; column < Volts()->Columns(); ++column) {
+    if (Volts()->ColumnBeyond(column) == LimitLevel::Yellow) ++yellow;
+    if (Volts()->SingleBeaconAt(column) || Volts()->ColumnBeyond(column)) continue;
+    if (!Volts()->DescribeColumn(column).endsWith("no beacon")) ++within;
+  }
+  EXPECT_GT(yellow, 0);
+  EXPECT_GT(within, 0);
+  // The zones are drawn: the plot's top holds the red zone's tint.
+  const QImage picture = Volts()->grab().toImage();
+  const QColor top = picture.pixelColor(Volts()->width() / 2, 22);
+  EXPECT_GT(top.red(), top.blue()) << top.name().toStdString();
 }
 
 TEST(HistoryCommand, CtrlHOpensOneHistoryWindowOverTheArchive) {
