@@ -20,8 +20,10 @@ constexpr std::int64_t kDay = 24 * 60 * kMinute;
 constexpr std::int64_t kPassGap = 10 * kMinute;
 constexpr std::int64_t kLongestPass = 60 * kMinute;
 constexpr std::size_t kExportBuffer = 256 * 1024;
-// Events are found by reading every beacon of the range: up to this many.
+// Events are found by reading every beacon of the range: up to this many,
+// and marked up to this many.
 constexpr std::int64_t kEventScanLimit = 200000;
+constexpr std::size_t kMostEvents = 500;
 constexpr std::int64_t kEndOfTime = std::numeric_limits<std::int64_t>::max() / 4;
 
 }  // namespace
@@ -128,7 +130,7 @@ std::uint64_t HistoryQuery::Newest() {
 void HistoryQuery::FindEvents(const HistoryRequest& asked, std::int64_t beacons,
                               std::uint64_t generation) {
   std::vector<HistoryEvent> events;
-  const bool complete = beacons <= kEventScanLimit;
+  bool complete = beacons <= kEventScanLimit;
   if (complete) {
     BeaconEventTracker tracker(*asked.limits);
     std::vector<BeaconEvent> found;
@@ -136,6 +138,7 @@ void HistoryQuery::FindEvents(const HistoryRequest& asked, std::int64_t beacons,
     filter.satellite = asked.satellite;
     filter.since = asked.from;
     filter.until = asked.until;
+    std::int64_t read = 0;
     archive_->ReadBeacons(filter, [&](const ArchivedBeacon& beacon) {
       found.clear();
       tracker.Take(beacon.record, found);
@@ -143,9 +146,13 @@ void HistoryQuery::FindEvents(const HistoryRequest& asked, std::int64_t beacons,
       for (const BeaconEvent& event : found)
         events.push_back(
             {time.value_or(0), event.kind, event.channel, beacon.record.Value(event.channel)});
-      return true;
+      // More than can be told apart, or a newer view asked for: given up.
+      complete = events.size() <= kMostEvents;
+      return complete && (++read % 1024 != 0 || Newest() == generation);
     });
+    if (Newest() != generation) return;
   }
+  if (!complete) events.clear();
   QMetaObject::invokeMethod(
       this,
       [this, generation, events = std::move(events), complete] {

@@ -83,7 +83,8 @@ class HistoryQuery : public QObject {
   void BeaconRead(std::int64_t time, const std::optional<ArchivedBeacon>& beacon);
   void Exported(const QString& path, qint64 records, const QString& failure);
   // The events of the range of answer `generation`, found after it when it
-  // holds few enough beacons to read them all; `complete` is false when not.
+  // holds few enough beacons to read them all and few enough events to mark
+  // them; `complete` is false (and no event given) when not.
   void EventsFound(std::uint64_t generation, const std::vector<HistoryEvent>& events,
                    bool complete);
 

@@ -212,7 +212,9 @@ void HistoryWindow::ShowEvents(std::uint64_t generation, const std::vector<Histo
   if (!complete)
     status_->setText(status_->text() + QStringLiteral("; zoom in to see events"));
   else if (!events.empty())
-    status_->setText(status_->text() + QStringLiteral(", %1 events").arg(events.size()));
+    status_->setText(status_->text() + (events.size() == 1
+                                            ? QStringLiteral(", 1 event")
+                                            : QStringLiteral(", %1 events").arg(events.size())));
 }
 
 void HistoryWindow::ZoomAround(double at, double factor) {

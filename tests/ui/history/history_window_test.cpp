@@ -83,7 +83,7 @@ TEST_F(HistoryWindowTest, EventsAreMarkedOnTheTimeAxisWithTheirText) {
   ASSERT_EQ(Volts()->Events().size(), 1u);
   EXPECT_EQ(Volts()->Events()[0].time, testing::kResetTime);
   EXPECT_EQ(Volts()->Events()[0].text, "2026-10-16 00:00:00 UTC: reset (Uptime 100)");
-  EXPECT_TRUE(window->Status()->text().endsWith(", 1 events"))
+  EXPECT_TRUE(window->Status()->text().endsWith(", 1 event"))
       << window->Status()->text().toStdString();
 }
 
