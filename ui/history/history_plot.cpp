@@ -140,6 +140,29 @@ void HistoryPlot::AddToTip(std::int64_t time, const QString& more) {
   QToolTip::showText(QCursor::pos(), tip_ + u'\n' + more, this);
 }
 
+std::vector<HistoryPlot::TimeMark> HistoryPlot::TimeMarks() const {
+  std::vector<TimeMark> marks;
+  if (until_ <= from_) return marks;
+  const QRect area = PlotArea();
+  const QFontMetrics metrics = fontMetrics();
+  // As many marks as the widest label leaves room for, so none overlaps another.
+  const int labelWidth =
+      metrics.horizontalAdvance(QStringLiteral("2026-10-16 08:00:00")) + kLabelGap;
+  const int labels = std::max(1, area.width() / labelWidth - 1);
+  for (const TimeTick& tick : TimeTicks(from_, until_, labels)) {
+    TimeMark mark;
+    mark.x = area.left() + static_cast<int>(static_cast<double>(tick.time - from_) * area.width() /
+                                            static_cast<double>(until_ - from_));
+    mark.label = QString::fromStdString(tick.label);
+    mark.labelWidth = metrics.horizontalAdvance(mark.label);
+    // Whole, even at the edges of the widget.
+    mark.labelLeft =
+        std::clamp(mark.x - mark.labelWidth / 2, 0, std::max(0, width() - mark.labelWidth));
+    marks.push_back(std::move(mark));
+  }
+  return marks;
+}
+
 void HistoryPlot::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
@@ -151,23 +174,13 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
 
   // The time marks, with their labels under the plot that shows the axis.
   const QFontMetrics metrics = fontMetrics();
-  const int labelWidth =
-      metrics.horizontalAdvance(QStringLiteral("2026-10-16 08:00:00")) + kLabelGap;
-  const int labels = std::max(1, area.width() / labelWidth - 1);
-  for (const TimeTick& tick : TimeTicks(from_, until_, labels)) {
-    const int x =
-        area.left() + static_cast<int>(static_cast<double>(tick.time - from_) * area.width() /
-                                       static_cast<double>(until_ - from_));
+  for (const TimeMark& mark : TimeMarks()) {
     painter.setPen(kGridColor);
-    painter.drawLine(x, area.top(), x, area.bottom());
+    painter.drawLine(mark.x, area.top(), mark.x, area.bottom());
     if (!timeAxis_) continue;
-    const QString text = QString::fromStdString(tick.label);
-    const int textWidth = metrics.horizontalAdvance(text);
-    // Whole, even at the edges of the widget.
-    const int left = std::clamp(x - textWidth / 2, 0, std::max(0, width() - textWidth));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawLine(x, area.bottom(), x, area.bottom() + 4);
-    painter.drawText(QPoint(left, area.bottom() + 6 + metrics.ascent()), text);
+    painter.drawLine(mark.x, area.bottom(), mark.x, area.bottom() + 4);
+    painter.drawText(QPoint(mark.labelLeft, area.bottom() + 6 + metrics.ascent()), mark.label);
   }
 
   double low = 0;

@@ -44,6 +44,14 @@ class HistoryPlot : public QWidget {
   };
   void SetEvents(std::vector<Event> events);
   const std::vector<Event>& Events() const { return events_; }
+  // The marks of the time axis and where their labels stand.
+  struct TimeMark {
+    int x = 0;
+    QString label;
+    int labelLeft = 0;
+    int labelWidth = 0;
+  };
+  std::vector<TimeMark> TimeMarks() const;
   // The worst limit a column's values are beyond, if any.
   std::optional<LimitLevel> ColumnBeyond(int column) const;
   // Pixel columns the plot has for buckets.

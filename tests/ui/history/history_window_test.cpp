@@ -25,6 +25,24 @@ using testing::kSpike;
 using testing::kSpikeTime;
 using testing::kWeekStart;
 
+// The time axis is under the last plot; its labels stand whole, apart, and
+// name the date where the day changes.
+void ExpectLabelsWhole(const HistoryPlot* plot, std::int64_t from) {
+  const std::vector<HistoryPlot::TimeMark> marks = plot->TimeMarks();
+  ASSERT_FALSE(marks.empty());
+  EXPECT_GE(marks.front().label.size(), 10) << marks.front().label.toStdString();
+  EXPECT_TRUE(marks.front().label.startsWith(QString::fromStdString(
+      UtcTextFromMilliseconds(static_cast<std::uint64_t>(from)).substr(0, 4))));
+  for (std::size_t k = 0; k < marks.size(); ++k) {
+    EXPECT_GE(marks[k].labelLeft, 0);
+    EXPECT_LE(marks[k].labelLeft + marks[k].labelWidth, plot->width());
+    if (k > 0) {
+      EXPECT_GT(marks[k].labelLeft, marks[k - 1].labelLeft + marks[k - 1].labelWidth)
+          << marks[k - 1].label.toStdString() << " / " << marks[k].label.toStdString();
+    }
+  }
+}
+
 TEST_F(HistoryWindowTest, TheWholeArchiveShowsTheSpikeAndTheSilentDayAsAGap) {
   // At first: TY-4, Battery Volt, the whole archive.
   EXPECT_EQ(window->findChild<QComboBox*>("HistorySatellite")->currentText(), "TY-4");
@@ -43,6 +61,8 @@ TEST_F(HistoryWindowTest, TheWholeArchiveShowsTheSpikeAndTheSilentDayAsAGap) {
                   .endsWith("no beacon"));
   const QString spike = Volts()->DescribeColumn(columnAt(kSpikeTime));
   EXPECT_TRUE(spike.contains(" – 9.9 V, mean ")) << spike.toStdString();
+  ExpectLabelsWhole(Volts(), window->ShownFrom());
+  EXPECT_EQ(Volts()->TimeMarks()[1].label, "2026-10-14");  // two days a mark
 }
 
 TEST_F(HistoryWindowTest, WheelAndKeysZoomAndPanAndTheSpikeStaysAtEveryZoom) {
@@ -62,6 +82,7 @@ TEST_F(HistoryWindowTest, WheelAndKeysZoomAndPanAndTheSpikeStaysAtEveryZoom) {
     EXPECT_LE(window->ShownFrom(), kSpikeTime);
     EXPECT_GT(window->ShownUntil(), kSpikeTime);
     EXPECT_EQ(Highest(), kSpike) << step;
+    ExpectLabelsWhole(Volts(), window->ShownFrom());
   }
   // Right pans later by a tenth; Home returns to the whole archive.
   const std::int64_t from = window->ShownFrom();
