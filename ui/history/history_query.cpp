@@ -122,6 +122,11 @@ void HistoryQuery::Work() {
   }
 }
 
+bool HistoryQuery::Stopping() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return stopping_;
+}
+
 std::uint64_t HistoryQuery::Newest() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return generation_;
@@ -148,7 +153,7 @@ void HistoryQuery::FindEvents(const HistoryRequest& asked, std::int64_t beacons,
             {time.value_or(0), event.kind, event.channel, beacon.record.Value(event.channel)});
       // More than can be told apart, or a newer view asked for: given up.
       complete = events.size() <= kMostEvents;
-      return complete && (++read % 1024 != 0 || Newest() == generation);
+      return complete && (++read % 1024 != 0 || (Newest() == generation && !Stopping()));
     });
     if (Newest() != generation) return;
   }

@@ -95,6 +95,7 @@ class HistoryQuery : public QObject {
   void ReadSatellites();
   void FindEvents(const HistoryRequest& asked, std::int64_t beacons, std::uint64_t generation);
   std::uint64_t Newest();
+  bool Stopping();
   void ReadBeacon(const std::string& satellite, std::int64_t time);
   void WriteRange(const RangeExport& range);
   // The first and last reception time of the satellite's beacons.

@@ -102,8 +102,11 @@ void HistoryWindow::LoadLimits() {
   if (read.ok()) limits_ = std::move(read.value().limits);
 }
 
-void HistoryWindow::AskChosen() {
-  LoadLimits();  // a choice sees the limits file as it is now
+void HistoryWindow::AskChosen(bool newChoice) {
+  if (newChoice) {
+    LoadLimits();  // a choice sees the limits file as it is now
+    Remember();
+  }
   HistoryRequest request;
   request.range = static_cast<HistoryRange>(range_->currentIndex());
   request.from = fromEdit_->dateTime().toMSecsSinceEpoch();
@@ -138,7 +141,6 @@ void HistoryWindow::Ask(HistoryRequest request) {
   status_->setText(QStringLiteral("Reading the archive…"));
   waiting_ = true;
   query_->Ask(std::move(request));
-  Remember();
 }
 
 void HistoryWindow::TakeAnswer(const HistoryAnswer& answer) {
@@ -180,7 +182,7 @@ void HistoryWindow::AskAgainIfLive() {
   if (!isVisible() || waiting_ || satellite_->count() == 0 || until_ < now_() - kLiveReach) return;
   // The chosen range moves with the present; a stretch zoomed to stays.
   if (askedChosen_)
-    AskChosen();
+    AskChosen(false);
   else
     AskShown(from_, until_);
 }

@@ -60,8 +60,8 @@ class HistoryWindow : public QWidget {
   void ShowBeacon(std::int64_t time, const std::optional<ArchivedBeacon>& beacon);
   // While the stretch shown reaches the present: asks it again.
   void AskAgainIfLive();
-  // The range chosen in the controls; `given` keeps the stretch shown now.
-  void AskChosen();
+  // The range chosen in the controls; a new choice reads the limits again.
+  void AskChosen(bool newChoice = true);
   void AskShown(std::int64_t from, std::int64_t until);
   void Ask(HistoryRequest request);
   void TakeAnswer(const HistoryAnswer& answer);

@@ -52,7 +52,10 @@ void HistoryWindow::BuildControls() {
     choices->addWidget(label);
     choices->addWidget(box);
     channels_[static_cast<std::size_t>(k)] = box;
-    connect(box, &QComboBox::currentIndexChanged, this, [this] { AskShown(from_, until_); });
+    connect(box, &QComboBox::currentIndexChanged, this, [this] {
+      Remember();
+      AskShown(from_, until_);
+    });
   }
   layout->addLayout(choices);
 

@@ -134,6 +134,19 @@ TEST_F(HistoryWindowTest, LimitsLieBehindThePlotAndColumnsBeyondThemAreMarked) {
   EXPECT_GT(top.red(), top.blue()) << top.name().toStdString();
 }
 
+TEST_F(HistoryWindowTest, TheWindowOpensOnWhatWasChosenLast) {
+  window->findChild<QComboBox*>("HistoryChannel2")->setCurrentText("Uptime");
+  window->findChild<QComboBox*>("HistoryRange")->setCurrentText("7 days");
+  window->resize(900, 600);
+  window->close();
+  window = std::make_unique<HistoryWindow>(
+      dir.Path("archive.sqlite"), [this] { return now; }, dialog);
+  EXPECT_EQ(window->findChild<QComboBox*>("HistoryChannel1")->currentText(), "Battery Volt");
+  EXPECT_EQ(window->findChild<QComboBox*>("HistoryChannel2")->currentText(), "Uptime");
+  EXPECT_EQ(window->findChild<QComboBox*>("HistoryRange")->currentText(), "7 days");
+  EXPECT_EQ(window->size(), QSize(900, 600));
+}
+
 TEST(HistoryCommand, CtrlHOpensOneHistoryWindowOverTheArchive) {
   Store store;
   MainWindow main(store);
