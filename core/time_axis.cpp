@@ -41,8 +41,7 @@ std::vector<TimeTick> TimeTicks(std::int64_t from, std::int64_t until, int label
   bool first = true;
   for (std::int64_t time = FloorTo(from, step) + (from % step == 0 ? 0 : step); time < until;
        time += step) {
-    const std::string text =
-        UtcTextFromMilliseconds(static_cast<std::uint64_t>(std::max<std::int64_t>(time, 0)));
+    const std::string text = UtcTextOfTime(time);
     const std::int64_t day = FloorTo(time, kDay);
     std::string label;
     if (first || day != previousDay)

@@ -29,8 +29,7 @@ const QColor kMeanColor(0x1F, 0x5F, 0xBF);
 const QColor kGridColor(225, 225, 225);
 
 QString Utc(std::int64_t time) {
-  return QString::fromStdString(
-      UtcTextFromMilliseconds(static_cast<std::uint64_t>(std::max<std::int64_t>(time, 0))));
+  return QString::fromStdString(UtcTextOfTime(time));
 }
 
 QString Number(double value) {

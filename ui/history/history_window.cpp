@@ -171,10 +171,8 @@ void HistoryWindow::TakeAnswer(const HistoryAnswer& answer) {
     plots_[k]->Show(from_, until_, answer.buckets, static_cast<int>(shown++));
   }
   status_->setText(QStringLiteral("%1 – %2 UTC: %3 beacons")
-                       .arg(QString::fromStdString(UtcTextFromMilliseconds(
-                                static_cast<std::uint64_t>(std::max<std::int64_t>(from_, 0)))),
-                            QString::fromStdString(UtcTextFromMilliseconds(
-                                static_cast<std::uint64_t>(std::max<std::int64_t>(until_, 0)))))
+                       .arg(QString::fromStdString(UtcTextOfTime(from_)),
+                            QString::fromStdString(UtcTextOfTime(until_)))
                        .arg(beacons));
 }
 
@@ -203,9 +201,8 @@ void HistoryWindow::ShowEvents(std::uint64_t generation, const std::vector<Histo
   std::vector<HistoryPlot::Event> marks;
   const char separator = DecimalSeparator();
   for (const HistoryEvent& event : events) {
-    QString text = QString::fromStdString(UtcTextFromMilliseconds(
-                       static_cast<std::uint64_t>(std::max<std::int64_t>(event.time, 0)))) +
-                   QStringLiteral(" UTC: ") + Latin1(EventName(event.kind)) + QStringLiteral(" (") +
+    QString text = QString::fromStdString(UtcTextOfTime(event.time)) + QStringLiteral(" UTC: ") +
+                   Latin1(EventName(event.kind)) + QStringLiteral(" (") +
                    Latin1(Channel(event.channel).caption) + u' ' +
                    Latin1(NumberText(event.value, separator)) + u')';
     marks.push_back({event.time, std::move(text)});

@@ -16,8 +16,7 @@ namespace {
 // "TY-4 2026-10-12 0000 to 2026-10-19 0000": a name for what is shown.
 QString RangeName(const QString& satellite, std::int64_t from, std::int64_t until) {
   const auto time = [](std::int64_t at) {
-    QString text = QString::fromStdString(
-        UtcTextFromMilliseconds(static_cast<std::uint64_t>(std::max<std::int64_t>(at, 0))));
+    QString text = QString::fromStdString(UtcTextOfTime(at));
     return text.left(16).remove(u':');
   };
   QString name = satellite + u' ' + time(from) + QStringLiteral(" to ") + time(until);
