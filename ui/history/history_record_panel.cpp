@@ -38,10 +38,13 @@ void HistoryRecordPanel::Show(const ArchivedBeacon& beacon) {
     if (!Channel(k).unit.empty()) text += u' ' + Latin1(Channel(k).unit);
     values_[k]->setText(text);
   }
-  station_->setText(QString::fromStdString(beacon.station) +
-                    (beacon.receptions == 1
-                         ? QStringLiteral(", 1 reception")
-                         : QStringLiteral(", %1 receptions").arg(beacon.receptions)));
+  station_->setText(StationText(beacon));
+}
+
+QString HistoryRecordPanel::StationText(const ArchivedBeacon& beacon) {
+  return QString::fromStdString(beacon.station) +
+         (beacon.receptions == 1 ? QStringLiteral(", 1 reception")
+                                 : QStringLiteral(", %1 receptions").arg(beacon.receptions));
 }
 
 }  // namespace orvinel

@@ -18,6 +18,8 @@ class HistoryRecordPanel : public QWidget {
   explicit HistoryRecordPanel(QWidget* parent);
 
   void Show(const ArchivedBeacon& beacon);
+  // "DK0ORV, 2 receptions": who received the beacon first, and how often it was.
+  static QString StationText(const ArchivedBeacon& beacon);
   // What a row shows, by the channel's caption; for tests and screen readers.
   QString ValueText(int channel) const { return values_[channel]->text(); }
   QString Received() const { return received_->text(); }

@@ -189,8 +189,7 @@ void HistoryWindow::ShowBeacon(std::int64_t time, const std::optional<ArchivedBe
   if (!beacon) return;
   if (time == clicked_) recordPanel_->Show(*beacon);
   if (time == hovered_) {
-    const QString more = QString::fromStdString(beacon->station) +
-                         QStringLiteral(", %1 receptions").arg(beacon->receptions);
+    const QString more = HistoryRecordPanel::StationText(*beacon);
     for (HistoryPlot* plot : plots_) plot->AddToTip(time, more);
   }
 }

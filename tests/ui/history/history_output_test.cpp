@@ -2,6 +2,7 @@
 #include <QDateTimeEdit>
 #include <QImage>
 #include <QPushButton>
+#include <QToolTip>
 
 #include "history_fixture.h"
 #include "run_program.h"
@@ -95,6 +96,13 @@ TEST_F(HistoryOutputTest, AClickedBeaconIsShownWholeBesideThePlots) {
   while (column < plot->Columns() && !plot->SingleBeaconAt(column)) ++column;
   ASSERT_LT(column, plot->Columns());
   const int x = 70 + column;  // the plot starts 70 pixels in
+  // Hovering tells the time and value, then who received it.
+  QTest::mouseMove(plot, QPoint(x, plot->height() / 2));
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return QToolTip::text().endsWith("\nDK0ORV, 1 reception"); }, 10000))
+      << QToolTip::text().toStdString();
+  EXPECT_TRUE(QToolTip::text().startsWith("2026-10-13 00:00:00 UTC: 8."))
+      << QToolTip::text().toStdString();
   QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, QPoint(x, plot->height() / 2));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->RecordPanel()->Received().isEmpty(); }, 10000));
   EXPECT_EQ(window->RecordPanel()->Received(), "2026-10-13 00:00:00 UTC");
