@@ -1,6 +1,7 @@
 #include "channel_limits.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -234,9 +235,20 @@ LimitsReading ReadLimitsText(std::string_view text) {
   return LimitsParser().Read(text);
 }
 
-Result<LimitsReading> ReadLimitsFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// The file's reading. The user's own file may be missing (no limits); it is
+// read only when it is a plain file, so a pipe there cannot hold up the
+// window. A file named on the command line may be a pipe.
+Result<LimitsReading> ReadLimits(const std::string& path, bool usersOwn) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (usersOwn ? O_NONBLOCK : 0));
+  if (fd < 0 && errno == ENOENT && usersOwn) return LimitsReading{};
   if (fd < 0) return Result<LimitsReading>::Failed(std::strerror(errno));
+  struct stat status {};
+  if (usersOwn && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+    ::close(fd);
+    return Result<LimitsReading>::Failed("not a plain file");
+  }
   std::string text;
   char block[4096];
   for (;;) {
@@ -252,6 +264,16 @@ Result<LimitsReading> ReadLimitsFile(const std::string& path) {
   }
   ::close(fd);
   return ReadLimitsText(text);
+}
+
+}  // namespace
+
+Result<LimitsReading> ReadLimitsFile(const std::string& path) {
+  return ReadLimits(path, false);
+}
+
+Result<LimitsReading> ReadUserLimits() {
+  return ReadLimits(DefaultLimitsPath(), true);
 }
 
 std::string DefaultLimitsPath() {

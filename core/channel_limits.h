@@ -92,5 +92,7 @@ Result<LimitsReading> ReadLimitsFile(const std::string& path);
 
 // $XDG_CONFIG_HOME/orvinel/limits.ini, or ~/.config/orvinel/limits.ini.
 std::string DefaultLimitsPath();
+// The user's limits file (DefaultLimitsPath); no limits where there is none.
+Result<LimitsReading> ReadUserLimits();
 
 }  // namespace orvinel

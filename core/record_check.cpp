@@ -15,11 +15,10 @@ RecordCheck::RecordCheck(Limits limits) : limits_(std::move(limits)), events_(li
 const RecordFindings& RecordCheck::Check(const TlmRecord& record) {
   findings_.crossings.clear();
   findings_.events.clear();
-  if (!limits_.Empty())
-    for (int k = 1; k < kChannelCount; ++k)
-      if (const std::optional<LimitCrossing> crossing =
-              limits_.Check(record.SatId, k, record.Value(k)))
-        findings_.crossings.emplace_back(k, *crossing);
+  for (int k = 1; k < kChannelCount; ++k)
+    if (const std::optional<LimitCrossing> crossing =
+            limits_.Check(record.SatId, k, record.Value(k)))
+      findings_.crossings.emplace_back(k, *crossing);
   events_.Take(record, findings_.events);
   return findings_;
 }

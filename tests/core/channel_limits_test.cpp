@@ -1,6 +1,9 @@
 #include "channel_limits.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "temp_dir.h"
 
@@ -117,6 +120,24 @@ TEST(Limits, AFileIsReadOrItsFailureTold) {
   EXPECT_TRUE(read.value().limits.Check("TY-2", kBatteryVolt, 7));
   EXPECT_EQ(ReadLimitsFile(dir.Path("none.ini")).failure(), "No such file or directory");
   EXPECT_EQ(ReadLimitsFile(dir.Path("")).failure(), "Is a directory");
+}
+
+TEST(Limits, TheUsersOwnFileMayBeMissingButNotAPipe) {
+  testing::TempDir dir;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = config ? config : "";
+  ::setenv("XDG_CONFIG_HOME", dir.Path("").c_str(), 1);
+  const Result<LimitsReading> none = ReadUserLimits();
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none.value().limits.Empty());
+  std::filesystem::create_directories(dir.Path("orvinel"));
+  ASSERT_EQ(::mkfifo(dir.Path("orvinel/limits.ini").c_str(), 0600), 0);
+  // A pipe nobody writes to is refused at once, not waited on.
+  EXPECT_EQ(ReadUserLimits().failure(), "not a plain file");
+  if (config)
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Limits, TheDefaultFileIsInTheUsersConfigurationFolder) {

@@ -101,6 +101,21 @@ void HistoryQuery::Work() {
       generation = generation_;
     }
     if (satellites) ReadSatellites();
+    // Every request notes the satellite's beacons, so a look that follows
+    // can tell whether there is anything new.
+    if (request && Unchanged(request->satellite) && request->look) {
+      // Nothing new to show: the window is only told it may look again.
+      QMetaObject::invokeMethod(
+          this,
+          [this, generation] {
+            HistoryAnswer unchanged;
+            unchanged.generation = generation;
+            unchanged.unchanged = true;
+            if (generation == Newest()) emit Answered(unchanged);
+          },
+          Qt::QueuedConnection);
+      request.reset();
+    }
     if (request) {
       HistoryAnswer answer = Read(*request, generation);
       const HistoryRequest asked = answer.request;
@@ -183,9 +198,9 @@ void HistoryQuery::ReadSatellites() {
   }
   std::int64_t latest = std::numeric_limits<std::int64_t>::min();
   for (std::size_t k = 0; !failure && k < names.size(); ++k) {
-    const Result<std::pair<std::int64_t, std::int64_t>> extent = Extent(names[k]);
-    if (extent.ok() && extent.value().second > latest) {
-      latest = extent.value().second;
+    const Result<SummaryBucket> extent = Extent(names[k]);
+    if (extent.ok() && extent.value().last > latest) {
+      latest = extent.value().last;
       newest = static_cast<int>(k);
     }
   }
@@ -245,18 +260,29 @@ void HistoryQuery::WriteRange(const RangeExport& range) {
       Qt::QueuedConnection);
 }
 
-Result<std::pair<std::int64_t, std::int64_t>> HistoryQuery::Extent(const std::string& satellite) {
+Result<SummaryBucket> HistoryQuery::Extent(const std::string& satellite) {
   SummaryQuery query;
   query.satellite = satellite;
   query.channels = {1};
   query.from = 0;
   query.until = kEndOfTime;
   Result<std::vector<SummaryBucket>> read = archive_->Summarise(query);
-  if (!read.ok()) return Result<std::pair<std::int64_t, std::int64_t>>::Failed(*read.failure());
+  if (!read.ok()) return Result<SummaryBucket>::Failed(*read.failure());
   if (read.value().empty() || read.value()[0].count == 0)
-    return Result<std::pair<std::int64_t, std::int64_t>>::Failed("no beacon of " + satellite +
-                                                                 " is archived");
-  return std::make_pair(read.value()[0].first, read.value()[0].last);
+    return Result<SummaryBucket>::Failed("no beacon of " + satellite + " is archived");
+  return read.value()[0];
+}
+
+bool HistoryQuery::Unchanged(const std::string& satellite) {
+  if (Open()) return false;
+  const Result<SummaryBucket> extent = Extent(satellite);
+  if (!extent.ok()) return false;
+  const SummaryBucket& now = extent.value();
+  const bool same = lookedAt_ && lookedSatellite_ == satellite && lookedAt_->count == now.count &&
+                    lookedAt_->first == now.first && lookedAt_->last == now.last;
+  lookedSatellite_ = satellite;
+  lookedAt_ = now;
+  return same;
 }
 
 Result<std::int64_t> HistoryQuery::PassStart(const std::string& satellite, std::int64_t last) {
@@ -301,15 +327,15 @@ HistoryAnswer HistoryQuery::Read(const HistoryRequest& request, std::uint64_t ge
     }
     case HistoryRange::Whole:
     case HistoryRange::LastPass: {
-      const Result<std::pair<std::int64_t, std::int64_t>> extent = Extent(request.satellite);
+      const Result<SummaryBucket> extent = Extent(request.satellite);
       if (!extent.ok()) {
         answer.failure = extent.failure();
         return answer;
       }
-      resolved.until = extent.value().second + 1;
+      resolved.until = extent.value().last + 1;
       resolved.from = extent.value().first;
       if (request.range == HistoryRange::LastPass) {
-        const Result<std::int64_t> start = PassStart(request.satellite, extent.value().second);
+        const Result<std::int64_t> start = PassStart(request.satellite, extent.value().last);
         if (!start.ok()) {
           answer.failure = start.failure();
           return answer;

@@ -26,6 +26,9 @@ struct HistoryRequest {
   std::int64_t until = 0;
   std::int64_t now = 0;  // the end of the last day, week and month
   int buckets = 1;       // one per pixel column
+  // A look again at the same view, in case the archive has grown: answered
+  // as unchanged when the satellite's beacons are what they were at the last look.
+  bool look = false;
   // The limits the events are found with (the clock's tolerance).
   std::shared_ptr<const Limits> limits = std::make_shared<Limits>();
 };
@@ -52,6 +55,7 @@ struct HistoryAnswer {
   HistoryRequest request;  // its range as worked out: from and until set
   std::vector<SummaryBucket> buckets;
   Failure failure;
+  bool unchanged = false;  // a look found nothing new; nothing else is set
 };
 
 // The archive's summaries for the History window, read on a thread of its
@@ -98,14 +102,18 @@ class HistoryQuery : public QObject {
   bool Stopping();
   void ReadBeacon(const std::string& satellite, std::int64_t time);
   void WriteRange(const RangeExport& range);
-  // The first and last reception time of the satellite's beacons.
-  Result<std::pair<std::int64_t, std::int64_t>> Extent(const std::string& satellite);
+  // All the satellite's beacons in one bucket: how many, the first and the last.
+  Result<SummaryBucket> Extent(const std::string& satellite);
+  // Whether the satellite's beacons are what they were at the last look.
+  bool Unchanged(const std::string& satellite);
   // Where the pass that ends at `last` began: after the last silence of ten
   // minutes or more.
   Result<std::int64_t> PassStart(const std::string& satellite, std::int64_t last);
 
   const std::string location_;
-  std::unique_ptr<Archive> archive_;  // on the worker thread only
+  std::unique_ptr<Archive> archive_;  // on the worker thread only, as the two below
+  std::string lookedSatellite_;
+  std::optional<SummaryBucket> lookedAt_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<HistoryRequest> pending_;

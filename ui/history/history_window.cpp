@@ -1,7 +1,6 @@
 #include "history_window.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QSettings>
 #include <algorithm>
@@ -70,8 +69,7 @@ void HistoryWindow::FillSatellites(const std::vector<std::string>& satellites, i
   }
   const QString remembered = Stored().value(QStringLiteral("History/Satellite")).toString();
   QSignalBlocker quiet(satellite_);
-  for (const std::string& name : satellites)
-    satellite_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  for (const std::string& name : satellites) satellite_->addItem(Latin1(name));
   const int index = satellite_->findText(remembered);
   satellite_->setCurrentIndex(index >= 0 ? index : std::clamp(newest, 0, satellite_->count() - 1));
   AskChosen();
@@ -95,19 +93,18 @@ void HistoryWindow::ShowPlots() {
 }
 
 void HistoryWindow::LoadLimits() {
-  limits_ = Limits();
-  const std::string path = DefaultLimitsPath();
-  if (!QFile::exists(QFile::decodeName(path.c_str()))) return;
-  Result<LimitsReading> read = ReadLimitsFile(path);
-  if (read.ok()) limits_ = std::move(read.value().limits);
+  // What is wrong in the file is told by the main window.
+  Result<LimitsReading> read = ReadUserLimits();
+  limits_ = read.ok() ? std::move(read.value().limits) : Limits();
 }
 
-void HistoryWindow::AskChosen(bool newChoice) {
-  if (newChoice) {
+void HistoryWindow::AskChosen(bool look) {
+  if (!look) {
     LoadLimits();  // a choice sees the limits file as it is now
     Remember();
   }
   HistoryRequest request;
+  request.look = look;
   request.range = static_cast<HistoryRange>(range_->currentIndex());
   request.from = fromEdit_->dateTime().toMSecsSinceEpoch();
   request.until = untilEdit_->dateTime().toMSecsSinceEpoch();
@@ -115,9 +112,10 @@ void HistoryWindow::AskChosen(bool newChoice) {
   Ask(std::move(request));
 }
 
-void HistoryWindow::AskShown(std::int64_t from, std::int64_t until) {
+void HistoryWindow::AskShown(std::int64_t from, std::int64_t until, bool look) {
   if (until <= from) return;
   HistoryRequest request;
+  request.look = look;
   request.range = HistoryRange::Given;
   request.from = from;
   request.until = until;
@@ -138,14 +136,15 @@ void HistoryWindow::Ask(HistoryRequest request) {
     from_ = request.from;
     until_ = request.until;
   }
-  status_->setText(QStringLiteral("Reading the archive…"));
+  if (!request.look) status_->setText(QStringLiteral("Reading the archive…"));
   waiting_ = true;
   query_->Ask(std::move(request));
 }
 
 void HistoryWindow::TakeAnswer(const HistoryAnswer& answer) {
-  ++answers_;
   waiting_ = false;
+  if (answer.unchanged) return;
+  ++answers_;
   if (answer.failure) {
     status_->setText(QString::fromStdString(*answer.failure));
     for (HistoryPlot* plot : plots_) plot->Show(0, 0, {}, 0);
@@ -163,9 +162,7 @@ void HistoryWindow::TakeAnswer(const HistoryAnswer& answer) {
   for (std::size_t k = 0, shown = 0; k < plots_.size(); ++k) {
     const int channel = channels_[k]->currentData().toInt();
     if (channel <= 0) continue;
-    plots_[k]->SetTitle(channels_[k]->currentText(),
-                        QString::fromLatin1(Channel(channel).unit.data(),
-                                            static_cast<qsizetype>(Channel(channel).unit.size())));
+    plots_[k]->SetTitle(channels_[k]->currentText(), Latin1(Channel(channel).unit));
     plots_[k]->SetLimits(limits_.For(answer.request.satellite, channel));
     plots_[k]->SetEvents({});
     plots_[k]->Show(from_, until_, answer.buckets, static_cast<int>(shown++));
@@ -180,9 +177,9 @@ void HistoryWindow::AskAgainIfLive() {
   if (!isVisible() || waiting_ || satellite_->count() == 0 || until_ < now_() - kLiveReach) return;
   // The chosen range moves with the present; a stretch zoomed to stays.
   if (askedChosen_)
-    AskChosen(false);
+    AskChosen(true);
   else
-    AskShown(from_, until_);
+    AskShown(from_, until_, true);
 }
 
 void HistoryWindow::ShowBeacon(std::int64_t time, const std::optional<ArchivedBeacon>& beacon) {

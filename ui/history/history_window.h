@@ -60,9 +60,10 @@ class HistoryWindow : public QWidget {
   void ShowBeacon(std::int64_t time, const std::optional<ArchivedBeacon>& beacon);
   // While the stretch shown reaches the present: asks it again.
   void AskAgainIfLive();
-  // The range chosen in the controls; a new choice reads the limits again.
-  void AskChosen(bool newChoice = true);
-  void AskShown(std::int64_t from, std::int64_t until);
+  // The range chosen in the controls, or the stretch given. A look is asked
+  // again in case the archive has grown; a new choice reads the limits again.
+  void AskChosen(bool look = false);
+  void AskShown(std::int64_t from, std::int64_t until, bool look = false);
   void Ask(HistoryRequest request);
   void TakeAnswer(const HistoryAnswer& answer);
   void ShowEvents(std::uint64_t generation, const std::vector<HistoryEvent>& events, bool complete);

@@ -18,8 +18,7 @@ constexpr int kResetTold = -1;
 QString MainWindow::LoadLimits() {
   const std::string path = DefaultLimitsPath();
   limits_ = Limits();
-  if (!QFile::exists(QFile::decodeName(path.c_str()))) return {};
-  Result<LimitsReading> read = ReadLimitsFile(path);
+  Result<LimitsReading> read = ReadUserLimits();
   if (!read.ok())
     return QFile::decodeName(path.c_str()) + QStringLiteral(": ") + Latin1(*read.failure());
   limits_ = std::move(read.value().limits);

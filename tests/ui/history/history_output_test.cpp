@@ -121,6 +121,10 @@ TEST_F(HistoryOutputTest, ALivePassIntoTheArchiveAddsPointsToTheLastDay) {
     return count;
   };
   const std::int64_t before = beacons();
+  // While the archive stays as it is, the looks at it read nothing again.
+  const int answers = window->Answers();
+  QTest::qWait(1200);
+  EXPECT_EQ(window->Answers(), answers);
   // A beacon archived now, as a pass going on would be.
   Result<std::unique_ptr<Archive>> archive = OpenArchive(dir.Path("archive.sqlite"));
   ASSERT_TRUE(archive.ok());

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <filesystem>
 
 #include "archive.h"
 #include "fake_platform.h"
@@ -13,6 +14,7 @@
 #include "main_window.h"
 #include "temp_dir.h"
 #include "user_limits.h"
+#include "user_settings.h"
 #include "utc_time.h"
 
 namespace orvinel {
@@ -148,6 +150,9 @@ TEST_F(HistoryWindowTest, TheWindowOpensOnWhatWasChosenLast) {
 }
 
 TEST(HistoryCommand, CtrlHOpensOneHistoryWindowOverTheArchive) {
+  // An archive not made yet, whatever other tests of this process archived.
+  const testing::TempDir dir;
+  RememberArchive({true, QString::fromStdString(dir.Path("new.sqlite")), QStringLiteral("DK0ORV")});
   Store store;
   MainWindow main(store);
   main.show();
@@ -163,6 +168,7 @@ TEST(HistoryCommand, CtrlHOpensOneHistoryWindowOverTheArchive) {
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return shown[0]->Status()->text() == "The archive holds no beacons yet."; }, 10000))
       << shown[0]->Status()->text().toStdString();
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("new.sqlite")));
 }
 
 }  // namespace
