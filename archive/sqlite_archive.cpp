@@ -1,5 +1,6 @@
 #include "sqlite_archive.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -52,6 +53,12 @@ template <typename Step>
 Failure Guarded(Step step) {
   try {
     return step();
+  } catch (const SQLite::Exception& error) {
+    // SQLite's words leave open which disk: it is the archive's.
+    if (error.getErrorCode() == SQLITE_FULL)
+      return std::string("no room left on the disk that holds the archive (") + error.what() +
+             ")";
+    return std::string(error.what());
   } catch (const std::exception& error) {
     return std::string(error.what());
   }

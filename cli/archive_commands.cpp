@@ -62,12 +62,6 @@ void ReportArchiveCounts(const Archive& archive, const AddCounts& counts) {
 
 int WriteFromArchive(const Options& options, char decimalSeparator, RecordCheck* check) {
   const ArchiveReading& reading = *options.fromArchive;
-  if (!options.output.empty() && options.output != "-" && !IsServerLocation(reading.archive) &&
-      SameFile(options.output, reading.archive)) {
-    std::fprintf(stderr, "orvinel-export: %s is the archive; it is not replaced\n",
-                 options.output.c_str());
-    return 2;
-  }
   const std::unique_ptr<Archive> archive = OpenToolArchive(reading.archive, true);
   if (!archive) return 1;
   BeaconFilter filter;

@@ -10,6 +10,17 @@ void ReportFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "orvinel-export: %s: %s\n", path.c_str(), reason.c_str());
 }
 
+void Conversion::TellLongLines(const std::string& name, const SkippedLines& lines) {
+  if (lines.count == 0) return;
+  progress_.Clear();
+  for (const std::int64_t number : lines.numbers)
+    ReportFailure(name, "line " + std::to_string(number) + " " + kLongLineText);
+  const std::int64_t more = lines.count - static_cast<std::int64_t>(lines.numbers.size());
+  if (more > 0)
+    ReportFailure(name, std::to_string(more) + " more lines are longer than 16 MiB; they were "
+                                                "skipped");
+}
+
 Conversion::Conversion(const Options& options, RecordOutput* output, ArchiveWriter* archive,
                        Progress& progress, const volatile std::sig_atomic_t& stopRequested)
     : options_(options),
@@ -71,6 +82,7 @@ Failure Conversion::ReadFile(const InputFile& input, int index) {
                       });
   bytesBefore_ += fileBytes;
   summary_.oversizeFrames += outcome.oversizeFrames;
+  TellLongLines(input.path == "-" ? "standard input" : input.path, outcome.longLines);
   return outcome.failure;
 }
 

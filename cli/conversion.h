@@ -40,6 +40,7 @@ class Conversion : private RecordSink {
   TlmRecord* NextRecord() override;
   void RecordComplete(Frame frame) override;
   Failure ReadFile(const InputFile& input, int index);
+  void TellLongLines(const std::string& name, const SkippedLines& lines);
 
   bool Failed() const { return summary_.outputFailed || summary_.archiveFailed; }
 

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "archive_commands.h"
+#include "archive_shortfall.h"
 #include "command_line.h"
 #include "conversion.h"
+#include "file_collisions.h"
 #include "file_order.h"
 #include "live_session.h"
 #include "output_file.h"
@@ -78,12 +80,6 @@ const char* WrittenWord(const Options& options, bool table) {
 
 int Convert(Options options) {
   if (options.sort) SortForReading(options.files);
-  for (const InputFile& file : options.files)
-    if (!options.output.empty() && options.output != "-" && SameFile(options.output, file.path)) {
-      std::fprintf(stderr, "orvinel-export: %s is an input file; it is not replaced\n",
-                   options.output.c_str());
-      return 2;
-    }
 
   const bool table = WritesTable(options);
   RunArchive run;
@@ -110,7 +106,9 @@ int Convert(Options options) {
   const bool inPlace = output.InPlace();
   if (writer && !summary.archiveFailed && !options.quiet)
     ReportArchiveCounts(*archive, writer->Counts());
-  if (summary.archiveFailed) std::fprintf(stderr, "orvinel-export: %s\n", writer->Flush()->c_str());
+  if (summary.archiveFailed)
+    std::fprintf(stderr, "orvinel-export: %s\n",
+                 ArchiveShortfallText(*writer->Flush(), writer->Counts(), std::nullopt).c_str());
   if (summary.interrupted) {
     output.Abandon();
     if (table)
@@ -164,11 +162,6 @@ int Record(const Options& options) {
     ReportFailure(live.record, *failure);
     return 1;
   }
-  if (!options.output.empty() && options.output != "-" && SameFile(options.output, live.record)) {
-    std::fprintf(stderr, "orvinel-export: %s is the capture file; it is not replaced\n",
-                 options.output.c_str());
-    return 2;
-  }
   Failure failure = table ? output.Begin() : Failure();
   if (!failure && table) failure = output.Flush();
   if (failure) {
@@ -217,14 +210,23 @@ int main(int argc, char** argv) {
                    line.error.c_str());
       return 2;
     case CommandLine::Action::Connect:
+    case CommandLine::Action::FromArchive:
+    case CommandLine::Action::Convert:
+      break;
+  }
+  if (const std::optional<std::string> collision = CollidingFiles(line.options)) {
+    std::fprintf(stderr, "orvinel-export: %s\n", collision->c_str());
+    return 2;
+  }
+  switch (line.action) {
+    case CommandLine::Action::Connect:
       return Record(line.options);
     case CommandLine::Action::FromArchive: {
       const ToolLimits limits = LoadToolLimits(line.options);
       if (!limits.ok) return 1;
       return WriteFromArchive(line.options, DecimalSeparator(line.options), limits.check.get());
     }
-    case CommandLine::Action::Convert:
-      break;
+    default:
+      return Convert(line.options);
   }
-  return Convert(line.options);
 }

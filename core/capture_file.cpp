@@ -91,6 +91,7 @@ ReadOutcome ReadCaptureFile(const std::string& path, CaptureKind kind, FrameDeco
     CaptureStream stream(decoder, kind);
     outcome.failure = ReadBlocks(file->get(), info, stream, afterBlock);
     outcome.oversizeFrames = stream.OversizeFrames();
+    outcome.longLines = stream.LongLines();
   }
   listener.LoadFinished();
   return outcome;

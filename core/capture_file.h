@@ -22,6 +22,7 @@ enum class InputAccess { RegularFiles, AnyStream };
 struct ReadOutcome {
   Failure failure;  // why the input could not be read (whole)
   std::int64_t oversizeFrames = 0;
+  SkippedLines longLines;  // of a hex-dump log, skipped for their length
   bool ok() const { return !failure; }
 };
 

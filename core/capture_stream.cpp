@@ -63,18 +63,34 @@ void CaptureStream::FeedKnown(const std::uint8_t* data, std::size_t size) {
 void CaptureStream::FeedLog(std::string_view text) {
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
+    const std::size_t length = lf == std::string_view::npos ? text.size() : lf;
+    if (!skippingLine_ && line_.size() + length > kLongestLogLine) SkipLongLine();
     if (lf == std::string_view::npos) {
-      line_.append(text);
+      if (!skippingLine_) line_.append(text);
       return;
     }
-    // A CR before the LF belongs to no line, so CR LF logs read like LF logs.
-    std::string_view line = text.substr(0, lf);
-    if (!line_.empty()) line = line_.append(line);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    LogLine(line);
-    line_.clear();
+    if (skippingLine_) {
+      skippingLine_ = false;
+    } else {
+      // A CR before the LF belongs to no line, so CR LF logs read like LF logs.
+      std::string_view line = text.substr(0, lf);
+      if (!line_.empty()) line = line_.append(line);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      LogLine(line);
+      line_.clear();
+    }
+    ++lineNumber_;
     text.remove_prefix(lf + 1);
   }
+}
+
+void CaptureStream::SkipLongLine() {
+  skippingLine_ = true;
+  line_.clear();
+  line_.shrink_to_fit();
+  if (longLines_.numbers.size() < SkippedLines::kNumbersKept)
+    longLines_.numbers.push_back(lineNumber_);
+  ++longLines_.count;
 }
 
 void CaptureStream::LogLine(std::string_view line) {
@@ -84,7 +100,7 @@ void CaptureStream::LogLine(std::string_view line) {
 void CaptureStream::Finish() {
   if (kind_ == CaptureKind::Unknown) DecideKind();
   // The text after the last LF is the last line, empty or not.
-  if (kind_ == CaptureKind::HexDump) {
+  if (kind_ == CaptureKind::HexDump && !skippingLine_) {
     LogLine(line_);
     line_.clear();
   }

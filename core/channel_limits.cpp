@@ -1,10 +1,13 @@
 #include "channel_limits.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -237,33 +240,71 @@ LimitsReading ReadLimitsText(std::string_view text) {
 
 namespace {
 
-// The file's reading. The user's own file may be missing (no limits); it is
-// read only when it is a plain file, so a pipe there cannot hold up the
-// window. A file named on the command line may be a pipe.
-Result<LimitsReading> ReadLimits(const std::string& path, bool usersOwn) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (usersOwn ? O_NONBLOCK : 0));
-  if (fd < 0 && errno == ENOENT && usersOwn) return LimitsReading{};
-  if (fd < 0) return Result<LimitsReading>::Failed(std::strerror(errno));
-  struct stat status {};
-  if (usersOwn && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-    ::close(fd);
-    return Result<LimitsReading>::Failed("not a plain file");
+// How long a named pipe may take to give its whole text.
+constexpr int kPipeMilliseconds = 5000;
+
+// The text of a pipe or device, read without blocking: a pipe nobody
+// writes to is refused once kPipeMilliseconds have passed, never waited on
+// for ever.
+Result<std::string> ReadStream(int fd) {
+  std::string text;
+  char block[4096];
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPipeMilliseconds);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd watched{fd, POLLIN, 0};
+    const int ready = ::poll(&watched, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return Result<std::string>::Failed(std::strerror(errno));
+    if (ready == 0)
+      return Result<std::string>::Failed("not a plain file, and nothing wrote the limits to it "
+                                         "within 5 s");
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0) return Result<std::string>::Failed(std::strerror(errno));
+    if (got == 0) return text;
+    text.append(block, static_cast<std::size_t>(got));
+    if (text.size() > kLargestLimitsFile) return Result<std::string>::Failed(std::strerror(EFBIG));
   }
+}
+
+Result<std::string> ReadPlainFile(int fd) {
   std::string text;
   char block[4096];
   for (;;) {
     const ssize_t got = ::read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 || text.size() > kLargestLimitsFile) {
-      const int error = got < 0 ? errno : EFBIG;
-      ::close(fd);
-      return Result<LimitsReading>::Failed(std::strerror(error));
-    }
-    if (got == 0) break;
+    if (got < 0) return Result<std::string>::Failed(std::strerror(errno));
+    if (got == 0) return text;
     text.append(block, static_cast<std::size_t>(got));
+    if (text.size() > kLargestLimitsFile) return Result<std::string>::Failed(std::strerror(EFBIG));
   }
+}
+
+// The file's reading. The user's own file may be missing (no limits); it is
+// read only when it is a plain file, so a pipe there cannot hold up the
+// window. A file named on the command line may be a pipe; it is opened
+// without blocking, so a pipe without a writer is no hang.
+Result<LimitsReading> ReadLimits(const std::string& path, bool usersOwn) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT && usersOwn) return LimitsReading{};
+  if (fd < 0) return Result<LimitsReading>::Failed(std::strerror(errno));
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return Result<LimitsReading>::Failed(std::strerror(error));
+  }
+  const bool plain = S_ISREG(status.st_mode);
+  if (usersOwn && !plain) {
+    ::close(fd);
+    return Result<LimitsReading>::Failed("not a plain file");
+  }
+  const Result<std::string> text = plain ? ReadPlainFile(fd) : ReadStream(fd);
   ::close(fd);
-  return ReadLimitsText(text);
+  if (!text.ok()) return Result<LimitsReading>::Failed(*text.failure());
+  return ReadLimitsText(text.value());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 namespace orvinel {
@@ -188,8 +189,14 @@ WriteOutcome WriteWholeFile(const std::string& path, std::string_view bytes) {
 bool SameFile(const std::string& first, const std::string& second) {
   struct stat a {};
   struct stat b {};
-  return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  const bool firstThere = ::stat(first.c_str(), &a) == 0;
+  const bool secondThere = ::stat(second.c_str(), &b) == 0;
+  if (firstThere || secondThere)
+    return firstThere && secondThere && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  std::error_code ignored;
+  const std::filesystem::path one = std::filesystem::weakly_canonical(first, ignored);
+  const std::filesystem::path other = std::filesystem::weakly_canonical(second, ignored);
+  return !one.empty() && one == other;
 }
 
 }  // namespace orvinel

@@ -66,8 +66,10 @@ struct WriteOutcome {
 // Writes the whole file through an OutputFile.
 WriteOutcome WriteWholeFile(const std::string& path, std::string_view bytes);
 
-// True when both paths name one existing file (same device and inode),
-// however they are spelled: "/x/./a", "/x/a" and hard links alike.
+// True when both paths name one file, however they are spelled: "/x/./a",
+// "/x/a", links and hard links alike (same device and inode). Two paths of
+// which neither exists yet name one file when they resolve to one place, so
+// a file about to be made is compared too.
 bool SameFile(const std::string& first, const std::string& second);
 
 }  // namespace orvinel

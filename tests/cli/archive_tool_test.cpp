@@ -12,6 +12,7 @@
 
 #include "frames.h"
 #include "run_program.h"
+#include "small_filesystem.h"
 #include "temp_dir.h"
 
 namespace orvinel {
@@ -224,6 +225,26 @@ TEST(ArchiveTool, TwoWritersAtOnceBothComplete) {
   EXPECT_EQ(Count(archive, "SELECT count(*) FROM records"), 50000);
   EXPECT_EQ(Count(archive, "SELECT count(*) FROM records WHERE receptions = 2"), 10000);
   EXPECT_EQ(Count(archive, "SELECT sum(receptions) FROM records"), 60000);
+}
+
+TEST(ArchiveTool, AnArchiveWhoseDiskFillsNamesItsDiskAndWhatWasCommitted) {
+  const testing::SmallFilesystem disk(1 << 20);
+  if (!disk.Available()) GTEST_SKIP() << disk.Why();
+  const TempDir dir;
+  const std::string archive = disk.Dir().Path("archive.sqlite");
+  const std::string capture = dir.Write("flood.kss", testing::ServerStream(1, 40000));
+  const auto run = RunProgram(kTool, {"--archive=" + archive, capture});
+  EXPECT_EQ(run.exitCode, 1);
+  const std::string start = "orvinel-export: " + archive +
+                            ": no room left on the disk that holds the archive (database or disk "
+                            "is full). ";
+  ASSERT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+  const std::int64_t committed = std::stoll(run.err.substr(start.size()));
+  EXPECT_EQ(run.err.substr(start.size() + std::to_string(committed).size()),
+            " records were added to the archive before that (0 were already there); the rest "
+            "of the input was not archived. Read the files again once the archive can be "
+            "written: records it already holds are not added twice.\n");
+  EXPECT_EQ(Count(archive, "SELECT count(*) FROM records"), committed);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "archive_shortfall.h"
+
 namespace orvinel {
 
 ArchiveKeeper::ArchiveKeeper(QObject* parent) : QObject(parent), thread_([this] { Work(); }) {}
@@ -107,30 +109,27 @@ void ArchiveKeeper::Work() {
 
 void ArchiveKeeper::Write(Job& job) {
   if (job.endsRun) {
-    // Told on the window's thread; a failure was told when it came, and
-    // records still held are told when they are written.
-    const bool failed = runFailure_.has_value() || !waiting_.empty();
-    const AddCounts counts = runCounts_;
-    runFailure_.reset();
-    runCounts_ = {};
-    if (!failed)
-      QMetaObject::invokeMethod(
-          this, [this, counts] { emit RunArchived(counts.added, counts.alreadyThere); },
-          Qt::QueuedConnection);
+    TellRunEnd();
     return;
   }
-  if (runFailure_) return;  // the rest of a failed run is not tried again
+  if (runFailure_) {  // the rest of a failed run is not tried again
+    runNotArchived_ += static_cast<std::int64_t>(job.entries.size());
+    return;
+  }
   if (job.holdable && !waiting_.empty()) {
-    // Behind the held ones, in order.
+    // Behind the held ones, in order; past the limit they are in the recording only.
     if (waitingEntries_ + job.entries.size() <= kHoldLimit) {
       waitingEntries_ += job.entries.size();
       waiting_.push_back(std::move(job));
+    } else {
+      runNotArchived_ += static_cast<std::int64_t>(job.entries.size());
     }
     return;
   }
   const Failure failure = Add(job);
   if (!failure) return;
   if (!job.holdable) {
+    runNotArchived_ += static_cast<std::int64_t>(job.entries.size());
     Fail(*failure);
     return;
   }
@@ -139,6 +138,30 @@ void ArchiveKeeper::Write(Job& job) {
   QMetaObject::invokeMethod(
       this, [this, reason = *failure] { emit PassHeld(QString::fromLocal8Bit(reason.c_str())); },
       Qt::QueuedConnection);
+}
+
+void ArchiveKeeper::TellRunEnd() {
+  // Told on the window's thread. Records a pass still holds are told when
+  // they are written.
+  const AddCounts counts = runCounts_;
+  const Failure failure = runFailure_;
+  const std::int64_t notArchived = runNotArchived_;
+  runFailure_.reset();
+  runCounts_ = {};
+  runNotArchived_ = 0;
+  if (failure || notArchived > 0) {
+    const std::string account = ArchiveShortfallText(
+        failure.value_or(openLocation_ + ": more records came than a pass holds while the "
+                                         "archive could not be written"),
+        counts, notArchived);
+    QMetaObject::invokeMethod(
+        this, [this, account] { emit RunFellShort(QString::fromLocal8Bit(account.c_str())); },
+        Qt::QueuedConnection);
+  } else if (waiting_.empty()) {
+    QMetaObject::invokeMethod(
+        this, [this, counts] { emit RunArchived(counts.added, counts.alreadyThere); },
+        Qt::QueuedConnection);
+  }
 }
 
 Failure ArchiveKeeper::Add(Job& job) {

@@ -19,8 +19,9 @@ namespace orvinel {
 // of its own, so the window does not wait for the database; only a reader
 // that runs more than a few batches ahead of it waits, so memory stays
 // bounded. A run is a batch of files or a live pass: what it added is told
-// at its end, or why the archive could not be written as soon as that is
-// known, once; the rest of that run is not archived.
+// at its end. Why the archive could not be written is told as soon as that
+// is known, once; the rest of that run is not archived, and its end tells
+// how many records did not reach the archive and what to do.
 class ArchiveKeeper : public QObject {
   Q_OBJECT
 
@@ -51,6 +52,9 @@ class ArchiveKeeper : public QObject {
  signals:
   void RunArchived(qint64 added, qint64 alreadyThere);
   void RunFailed(const QString& reason);
+  // The run is over and some of its records did not reach the archive: the
+  // whole account (ArchiveShortfallText).
+  void RunFellShort(const QString& account);
   // A pass's records wait for the archive; they are written again.
   void PassHeld(const QString& reason);
   void PassResumed();
@@ -66,6 +70,7 @@ class ArchiveKeeper : public QObject {
   void Queue(Job job);
   void Work();
   void Write(Job& job);
+  void TellRunEnd();
   void Fail(const std::string& reason);
   // Adds a job's beacons; the failure, or none.
   Failure Add(Job& job);
@@ -96,6 +101,7 @@ class ArchiveKeeper : public QObject {
   std::string openLocation_;
   AddCounts runCounts_;
   Failure runFailure_;
+  std::int64_t runNotArchived_ = 0;
   std::deque<Job> waiting_;  // a pass's jobs held while the archive fails
   std::size_t waitingEntries_ = 0;
 

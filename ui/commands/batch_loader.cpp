@@ -95,9 +95,9 @@ ReadOutcome BatchLoader::ReadOne(CaptureKind kind) {
                            InputAccess::RegularFiles,
                            [this](std::uint64_t bytes) { return BetweenBlocks(bytes); });
   } catch (const std::bad_alloc&) {
-    return {"not enough memory to read it", 0};
+    return {"not enough memory to read it", 0, {}};
   } catch (const std::exception& error) {
-    return {error.what(), 0};
+    return {error.what(), 0, {}};
   }
 }
 
@@ -120,6 +120,7 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
   window_.SetOpenCommandsEnabled(false);
   QStringList failures;
   QStringList withoutTelemetry;
+  QStringList longLines;
   qint64 oversizeFrames = 0;
   // The exports go beside the last file that was read, never beside one that failed.
   std::string lastRead;
@@ -153,6 +154,12 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
       window_.StatusLine()->setText(QFile::decodeName(QByteArray::fromStdString(lastRead)));
     }
     oversizeFrames += result.oversizeFrames;
+    for (const std::int64_t number : result.longLines.numbers)
+      longLines << QStringLiteral("%1: line %2").arg(path).arg(number);
+    if (const std::int64_t more =
+            result.longLines.count - static_cast<std::int64_t>(result.longLines.numbers.size());
+        more > 0)
+      longLines << QStringLiteral("%1: %2 more lines").arg(path).arg(more);
     if (cancelRequested_) {
       stopped = QStringLiteral("Stopped while reading %1; the records read until then are kept")
                     .arg(path);
@@ -165,14 +172,19 @@ void BatchLoader::ReadBatch(CaptureKind kind) {
   window_.BatchEnded();
   if (stopRequested_) return;
   if (cancelRequested_) window_.StatusLine()->setText(stopped);
-  ReportProblems(failures, withoutTelemetry, oversizeFrames);
+  ReportProblems(failures, withoutTelemetry, longLines, oversizeFrames);
 }
 
 void BatchLoader::ReportProblems(const QStringList& failures, const QStringList& withoutTelemetry,
-                                 qint64 oversizeFrames) {
+                                 const QStringList& longLines, qint64 oversizeFrames) {
   QStringList parts;
   if (!failures.isEmpty())
     parts << QStringLiteral("These files could not be read:\n") + failures.join(u'\n');
+  if (!longLines.isEmpty())
+    parts << QStringLiteral(
+                 "These lines are longer than 16 MiB and were skipped; the rest of their files "
+                 "was read:\n") +
+                 longLines.join(u'\n');
   if (!withoutTelemetry.isEmpty())
     parts << QStringLiteral("No telemetry frame was found in these files:\n") +
                  withoutTelemetry.join(u'\n');

@@ -54,7 +54,7 @@ class BatchLoader {
   // behind. False once the batch is to end.
   bool BetweenBlocks(std::uint64_t bytesRead);
   void ReportProblems(const QStringList& failures, const QStringList& withoutTelemetry,
-                      qint64 oversizeFrames);
+                      const QStringList& longLines, qint64 oversizeFrames);
 
   Store& store_;
   BatchView& window_;

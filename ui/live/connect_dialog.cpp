@@ -2,12 +2,14 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSerialPortInfo>
 #include <initializer_list>
 
+#include "output_file.h"
 #include "serial_fault.h"
 
 namespace orvinel {
@@ -18,10 +20,12 @@ QString DefaultCaptureFile(const QString& documentsFolder, const QDateTime& now)
                 now.toUTC().toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QStringLiteral(".kss"));
 }
 
-ConnectDialog::ConnectDialog(const LiveTarget& proposed, FileDialog& files, QWidget* parent)
+ConnectDialog::ConnectDialog(const LiveTarget& proposed, const QString& archiveFile,
+                             FileDialog& files, QWidget* parent)
     : QDialog(parent),
       files_(files),
-      proposedFolder_(QFileInfo(proposed.captureFile).absolutePath()) {
+      proposedFolder_(QFileInfo(proposed.captureFile).absolutePath()),
+      archiveFile_(archiveFile) {
   setObjectName(QStringLiteral("ConnectDialog"));
   setWindowTitle(QStringLiteral("Connect to KISS Server"));
 
@@ -79,12 +83,17 @@ ConnectDialog::ConnectDialog(const LiveTarget& proposed, FileDialog& files, QWid
   form->addRow(QStringLiteral("&Host:"), host_);
   form->addRow(QStringLiteral("&Port:"), port_);
   form->addRow(QStringLiteral("&Device:"), device_);
-  form->addRow(QStringLiteral("Spee&d:"), speed_);
+  form->addRow(QStringLiteral("Sp&eed:"), speed_);
   form->addRow(QString(), rtsCts_);
   // A row of a layout gets no buddy from the form: its label names the field itself.
   auto* fileLabel = new QLabel(QStringLiteral("&Record to:"), this);
   fileLabel->setBuddy(file_);
   form->addRow(fileLabel, fileRow);
+  refusal_ = new QLabel(this);
+  refusal_->setObjectName(QStringLiteral("ConnectRefusal"));
+  refusal_->setWordWrap(true);
+  refusal_->hide();
+  form->addRow(refusal_);
   form->addRow(buttons);
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -132,7 +141,21 @@ void ConnectDialog::Browse() {
   if (!chosen.isEmpty()) file_->setText(chosen);
 }
 
+void ConnectDialog::accept() {
+  const QString capture = Target().captureFile;
+  if (!archiveFile_.isEmpty() &&
+      SameFile(QFile::encodeName(capture).toStdString(), QFile::encodeName(archiveFile_).toStdString())) {
+    refusal_->setText(QStringLiteral("%1 is the archive; choose another file to record to.")
+                          .arg(capture));
+    refusal_->show();
+    file_->setFocus();
+    return;
+  }
+  QDialog::accept();
+}
+
 void ConnectDialog::EnableConnect() {
+  refusal_->hide();
   const QString source = SerialChosen() ? device_->currentText() : host_->text();
   connect_->setEnabled(!source.trimmed().isEmpty() && !file_->text().trimmed().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -28,12 +29,15 @@ QString DefaultCaptureFile(const QString& documentsFolder, const QDateTime& now)
 
 // "Connect to KISS Server": a KISS TCP server (host and port) or a serial
 // port (one of those that exist, or any path; speed; RTS/CTS), and the
-// capture file to record to. Connect is greyed out while a field is empty.
+// capture file to record to. Connect is greyed out while a field is empty;
+// a capture file that is the archive file (`archiveFile`, empty for none or
+// a server) is refused, since recording into it would ruin both.
 class ConnectDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ConnectDialog(const LiveTarget& proposed, FileDialog& files, QWidget* parent);
+  ConnectDialog(const LiveTarget& proposed, const QString& archiveFile, FileDialog& files,
+                QWidget* parent);
 
   LiveTarget Target() const;
 
@@ -46,6 +50,10 @@ class ConnectDialog : public QDialog {
   QLineEdit* FileBox() const { return file_; }
   QPushButton* BrowseButton() const { return browse_; }
   QPushButton* ConnectButton() const { return connect_; }
+  // Why Connect was refused; hidden while there is nothing to say.
+  QLabel* Refusal() const { return refusal_; }
+
+  void accept() override;
 
  private:
   void Browse();
@@ -55,6 +63,7 @@ class ConnectDialog : public QDialog {
 
   FileDialog& files_;
   const QString proposedFolder_;
+  const QString archiveFile_;
   QFormLayout* form_;
   QComboBox* source_;
   QLineEdit* host_;
@@ -65,6 +74,7 @@ class ConnectDialog : public QDialog {
   QLineEdit* file_;
   QPushButton* browse_;
   QPushButton* connect_;
+  QLabel* refusal_;
 };
 
 }  // namespace orvinel

@@ -13,6 +13,7 @@ void MainWindow::ConnectArchive() {
   connect(preferences_, &QAction::triggered, this, &MainWindow::ShowPreferences);
   connect(keeper_.get(), &ArchiveKeeper::RunArchived, this, &MainWindow::TellArchived);
   connect(keeper_.get(), &ArchiveKeeper::RunFailed, this, &MainWindow::TellArchiveFailed);
+  connect(keeper_.get(), &ArchiveKeeper::RunFellShort, this, &MainWindow::TellArchiveFailed);
   connect(keeper_.get(), &ArchiveKeeper::PassHeld, this, [this](const QString& reason) {
     status_->setText(QStringLiteral("The archive cannot be written (%1); the records are held "
                                     "until it can")

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include "archive.h"
 #include "channel_schema.h"
 #include "connect_dialog.h"
 #include "main_window.h"
@@ -22,11 +23,14 @@ void MainWindow::EnableLiveCommands() {
 
 void MainWindow::ConnectToServer() {
   if (batchRunning_ || live_->Active()) return;
+  const ArchiveSettings archive = RememberedArchive();
+  const bool archiveIsFile =
+      archive.keep && !IsServerLocation(QFile::encodeName(archive.location).toStdString());
   ConnectDialog dialog(
       {RememberedServer(),
        DefaultCaptureFile(services_.documentsFolder, QDateTime::currentDateTimeUtc()),
        RememberedSerialChosen(), RememberedSerialLine()},
-      *services_.dialog, this);
+      archiveIsFile ? archive.location : QString(), *services_.dialog, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const LiveTarget target = dialog.Target();
   RememberServer(target.server);

@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "preferences_dialog.h"
 #include "run_program.h"
+#include "small_filesystem.h"
 #include "temp_dir.h"
 
 namespace orvinel {
@@ -96,8 +97,12 @@ TEST_F(WindowArchive, AnArchiveThatCannotBeWrittenIsToldAndTheRecordsStillShow) 
   std::filesystem::create_directories(dir.Path("station"));
   dir.Write("station/archive.sqlite", "not an archive, my notes");
   const std::string pass = dir.Write("pass.kss", testing::CaptureOf(5));
-  EXPECT_EQ(Read({pass}), QString::fromStdString("The records could not be archived: " + archive +
-                                                 ": file is not a database"));
+  EXPECT_EQ(Read({pass}),
+            QString::fromStdString("The records could not be archived: " + archive +
+                                   ": file is not a database. 0 records were added to the archive "
+                                   "before that (0 were already there); 5 records did not reach "
+                                   "it. Read the files again once the archive can be written: "
+                                   "records it already holds are not added twice."));
   EXPECT_EQ(store->TlmCount, 5);
   EXPECT_EQ(testing::ReadAll(archive), "not an archive, my notes");
   EXPECT_TRUE(messages.shown.isEmpty());  // told in the status line, nothing to click away
@@ -120,6 +125,33 @@ TEST_F(WindowArchive, TheWindowAndAToolWriteToOneArchiveAtOnce) {
   // 61,000 beacons; the 1,000 both received have two receptions.
   EXPECT_EQ(Count(archive, "SELECT count(*) FROM records"), 61000);
   EXPECT_EQ(Count(archive, "SELECT count(*) FROM records WHERE receptions = 2"), 1000);
+}
+
+TEST_F(WindowArchive, AnArchiveWhoseDiskFillsDuringABatchTellsWhatDidNotReachIt) {
+  const testing::SmallFilesystem disk(6 << 20);
+  if (!disk.Available()) GTEST_SKIP() << disk.Why();
+  const std::string full = disk.Dir().Path("archive.sqlite");
+  RememberArchive({true, QString::fromStdString(full), QStringLiteral("DK0ORV")});
+  window = std::make_unique<MainWindow>(
+      *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  const std::string first = dir.Write("first.kss", testing::ServerStream(1, 20000));
+  const std::string second = dir.Write("second.kss", testing::ServerStream(20001, 20000));
+  const QString told = Read({first, second});
+  const QRegularExpressionMatch said =
+      QRegularExpression(
+          QStringLiteral("^The records could not be archived: (.*): no room left on the disk that "
+                         "holds the archive \\(database or disk is full\\)\\. (\\d+) records were "
+                         "added to the archive before that \\(0 were already there\\); (\\d+) "
+                         "records did not reach it\\. Read the files again once the archive can be "
+                         "written: records it already holds are not added twice\\.$"))
+          .match(told);
+  ASSERT_TRUE(said.hasMatch()) << told.toStdString();
+  EXPECT_EQ(said.captured(1).toStdString(), full);
+  const qint64 added = said.captured(2).toLongLong();
+  EXPECT_GT(added, 0);
+  EXPECT_EQ(added + said.captured(3).toLongLong(), 40000);
+  window.reset();  // the archive closed
+  EXPECT_EQ(Count(full, "SELECT count(*) FROM records"), added);
 }
 
 }  // namespace

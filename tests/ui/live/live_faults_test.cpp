@@ -164,5 +164,25 @@ TEST_F(LiveWindowTest, AFullDiskIsToldOnceAndTheFramesStillShow) {
     EXPECT_EQ(read.records[k], shown.records[k]);
 }
 
+TEST_F(LiveWindowTest, TheArchiveFileIsRefusedAsTheRecording) {
+  const QString archive = QString::fromStdString(dir.Path("archive.sqlite"));
+  RememberArchive({true, archive, QStringLiteral("DK0ORV")});
+  KissServer server;
+  bool stillAsked = false;
+  QString told;
+  ConnectWith([&](ConnectDialog& shown) {
+    Retype(shown.HostBox(), QStringLiteral("127.0.0.1"));
+    Retype(shown.PortBox(), QString::number(server.Port()));
+    Retype(shown.FileBox(), archive);
+    QTest::mouseClick(shown.ConnectButton(), Qt::LeftButton);
+    stillAsked = shown.isVisible();
+    told = shown.Refusal()->isVisible() ? shown.Refusal()->text() : QString();
+  });
+  EXPECT_TRUE(stillAsked);
+  EXPECT_EQ(told, archive + " is the archive; choose another file to record to.");
+  EXPECT_FALSE(window->Live()->Active());
+  EXPECT_FALSE(QFile::exists(archive));
+}
+
 }  // namespace
 }  // namespace orvinel

@@ -2,6 +2,7 @@
 // empty window, the connect dialog.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "fake_platform.h"
 #include "frames.h"
 #include "main_window.h"
+#include "preferences_dialog.h"
 #include "qt_print.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -49,14 +51,44 @@ TEST(FirstStart, TheChartAreaSaysWhatToDoUntilTheFirstBatch) {
 TEST(FirstStart, TheConnectDialogsRecordToLabelCarriesItsMnemonic) {
   testing::ScriptedDialog files;
   ConnectDialog dialog(
-      {{QStringLiteral("localhost"), 8001}, QStringLiteral("/tmp/pass.kss"), false, {}}, files,
-      nullptr);
+      {{QStringLiteral("localhost"), 8001}, QStringLiteral("/tmp/pass.kss"), false, {}}, QString(),
+      files, nullptr);
   const auto* field = dialog.findChild<QLineEdit*>("CaptureFile");
   const QLabel* label = nullptr;
   for (const QLabel* candidate : dialog.findChildren<QLabel*>())
     if (candidate->text() == "&Record to:") label = candidate;
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->buddy(), field);  // shown as "Record to:" with R underlined
+}
+
+// The letters a dialog's texts give to Alt, in the order of its widgets.
+QStringList Mnemonics(const QWidget& dialog) {
+  QStringList letters;
+  const auto take = [&letters](const QString& text) {
+    for (qsizetype at = text.indexOf(u'&'); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(u'&', at + 2))
+      if (text[at + 1] != u'&') letters << text.mid(at + 1, 1).toLower();
+  };
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) take(label->text());
+  for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+    take(button->text());
+  return letters;
+}
+
+TEST(FirstStart, EveryMnemonicOfADialogIsItsOwn) {
+  testing::ScriptedDialog files;
+  ConnectDialog connect({{QStringLiteral("localhost"), 8001}, QStringLiteral("/tmp/pass.kss"),
+                         true, {QStringLiteral("/dev/ttyUSB0"), 9600, false}},
+                        QString(), files, nullptr);
+  PreferencesDialog preferences(
+      {true, QStringLiteral("/tmp/archive.sqlite"), QStringLiteral("DK0ORV")}, nullptr);
+  for (const QWidget* dialog : {static_cast<QWidget*>(&connect), static_cast<QWidget*>(&preferences)}) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    const QStringList letters = Mnemonics(*dialog);
+    EXPECT_GE(letters.size(), 3);
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size())
+        << letters.join(u' ').toStdString();
+  }
 }
 
 }  // namespace
