@@ -11,11 +11,10 @@ std::string Records(std::int64_t count) {
 
 std::string ArchiveShortfallText(const std::string& failure, const AddCounts& committed,
                                  std::optional<std::int64_t> notArchived) {
-  std::string text = failure + ". " + Records(committed.added) +
-                     (committed.added == 1 ? " was" : " were") +
-                     " added to the archive before that (" +
-                     std::to_string(committed.alreadyThere) +
-                     (committed.alreadyThere == 1 ? " was" : " were") + " already there); ";
+  std::string text =
+      failure + ". " + Records(committed.added) + (committed.added == 1 ? " was" : " were") +
+      " added to the archive before that (" + std::to_string(committed.alreadyThere) +
+      (committed.alreadyThere == 1 ? " was" : " were") + " already there); ";
   text += notArchived ? Records(*notArchived) + " did not reach it"
                       : "the rest of the input was not archived";
   return text +

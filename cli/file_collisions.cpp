@@ -13,8 +13,7 @@ bool SameArchiveFile(const std::string& path, const std::string& archive) {
 }  // namespace
 
 std::optional<std::string> CollidingFiles(const Options& options) {
-  const std::string archive =
-      options.fromArchive ? options.fromArchive->archive : options.archive;
+  const std::string archive = options.fromArchive ? options.fromArchive->archive : options.archive;
   const std::string& output = options.output;
   if (!output.empty() && output != "-") {
     for (const InputFile& file : options.files)

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "number_text.h"
 
@@ -81,6 +82,10 @@ bool InOrder(const ChannelLimits& limits) {
 class LimitsParser {
  public:
   LimitsReading Read(std::string_view text) {
+    // Editors on some systems begin a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      text.remove_prefix(kByteOrderMark.size());
     for (std::size_t start = 0; start <= text.size();) {
       std::size_t end = text.find('\n', start);
       if (end == std::string_view::npos) end = text.size();
@@ -139,6 +144,16 @@ class LimitsParser {
     else if (section_.channel == 0)
       Tell(lineNumber_, "[" + std::string(name) + "] is a text; it has no limits");
     if (section_.channel == 0) section_.channel = -1;
+    if (section_.channel > 0) {
+      const auto [earlier, first] =
+          sectionLines_.try_emplace({section_.satellite, section_.channel}, lineNumber_);
+      if (!first) {
+        Tell(lineNumber_, "[" + std::string(name) + "] is given again (first at line " +
+                              std::to_string(earlier->second) + "); the one at line " +
+                              std::to_string(lineNumber_) + " is used");
+        earlier->second = lineNumber_;
+      }
+    }
   }
 
   void EndSection() {
@@ -147,11 +162,8 @@ class LimitsParser {
         Tell(sectionLine_, "the limits of [" + SectionText() +
                                "] are not in the order red_low, yellow_low, yellow_high, "
                                "red_high; they are not used");
-      else
-        for (int k = 0; k < kLimitNameCount; ++k) {
-          if (limits_.bounds[k])
-            reading_.limits.Set(section_.satellite, section_.channel).bounds[k] = limits_.bounds[k];
-        }
+      else  // a section given again replaces the earlier one whole
+        reading_.limits.Set(section_.satellite, section_.channel) = limits_;
       if (clockTolerance_) reading_.limits.SetClockTolerance(section_.satellite, *clockTolerance_);
     }
     section_ = {};
@@ -165,6 +177,7 @@ class LimitsParser {
   }
 
   LimitsReading reading_;
+  std::map<std::pair<std::string, int>, int> sectionLines_;  // where each section was last given
   int lineNumber_ = 0;
   bool inSection_ = false;
   int sectionLine_ = 0;
@@ -254,12 +267,14 @@ Result<std::string> ReadStream(int fd) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
     pollfd watched{fd, POLLIN, 0};
-    const int ready = ::poll(&watched, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+    const int ready =
+        ::poll(&watched, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) return Result<std::string>::Failed(std::strerror(errno));
     if (ready == 0)
-      return Result<std::string>::Failed("not a plain file, and nothing wrote the limits to it "
-                                         "within 5 s");
+      return Result<std::string>::Failed(
+          "not a plain file, and nothing wrote the limits to it "
+          "within 5 s");
     const ssize_t got = ::read(fd, block, sizeof block);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got < 0) return Result<std::string>::Failed(std::strerror(errno));

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "frames.h"
+#include "long_line_log.h"
 #include "run_program.h"
 #include "small_filesystem.h"
 #include "temp_dir.h"
@@ -200,6 +201,21 @@ TEST(NoTelemetry, EachInputWithoutATelemetryFrameIsNamed) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.err.find(text + ": no telemetry frame was found\n"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(good + ": no telemetry"), std::string::npos) << run.err;
+}
+
+TEST(LongLine, AHugeLogLineIsToldAndSkippedAndTheRestOfTheLogRead) {
+  const TempDir dir;
+  // 1 GiB without a line end: read whole it would take that much memory.
+  const std::string log = testing::LogWithLongLine(dir, "huge.txt", off_t{1} << 30);
+  const std::string plain =
+      dir.Write("plain.txt", std::string(testing::kFirstDump) + testing::kSecondDump);
+  const auto run = RunProgram(kTool, {"--decimal=.", log});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, RunProgram(kTool, {"--decimal=.", plain}).out);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);  // the header and two rows
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+            "orvinel-export: " + log + ": line 10 is longer than 16 MiB; it was skipped\n");
+  EXPECT_LT(run.peakMemoryKiB, 256 * 1024) << "the line was held";
 }
 
 }  // namespace

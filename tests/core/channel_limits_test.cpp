@@ -1,9 +1,12 @@
 #include "channel_limits.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "temp_dir.h"
 
@@ -104,6 +107,51 @@ TEST(Limits, AWrongLineIsToldWithItsNumberAndTheRestIsUsed) {
   EXPECT_FALSE(reading.limits.For("TY-4", kBatteryVolt)[LimitName::RedLow]);
   EXPECT_FALSE(reading.limits.Check("TY-4", kObcTemp, 100));
   EXPECT_EQ(reading.limits.ClockTolerance("TY-4"), 30);
+}
+
+TEST(Limits, AByteOrderMarkIsNoPartOfTheFirstSection) {
+  const LimitsReading reading = ReadLimitsText("\xEF\xBB\xBF[Battery Volt]\nred_low = 7.2\n");
+  EXPECT_TRUE(reading.problems.empty());
+  EXPECT_EQ(reading.limits.For("TY-4", kBatteryVolt)[LimitName::RedLow], 7.2);
+}
+
+TEST(Limits, ASectionGivenAgainIsToldAndTheLaterOneUsedWhole) {
+  const LimitsReading reading = ReadLimitsText(
+      "[Battery Volt]\n"       // 1
+      "red_low = 7.2\n"        // 2
+      "yellow_low = 7.4\n"     // 3
+      "[TY-4 Battery Volt]\n"  // 4: another satellite's: no repeat
+      "red_low = 6.5\n"        // 5
+      "[Battery Volt]\n"       // 6
+      "red_low = 7.0\n"        // 7
+      "[Battery Volt]\n");     // 8
+  const std::vector<std::string> told = {
+      "line 6: [Battery Volt] is given again (first at line 1); the one at line 6 is used",
+      "line 8: [Battery Volt] is given again (first at line 6); the one at line 8 is used",
+  };
+  EXPECT_EQ(reading.problems, told);
+  EXPECT_FALSE(reading.limits.For("TY-2", kBatteryVolt)[LimitName::RedLow]);
+  EXPECT_FALSE(reading.limits.For("TY-2", kBatteryVolt)[LimitName::YellowLow]);
+  EXPECT_EQ(reading.limits.For("TY-4", kBatteryVolt)[LimitName::RedLow], 6.5);
+}
+
+TEST(Limits, ANamedPipeIsReadWhenWrittenAndRefusedWhenNobodyWrites) {
+  testing::TempDir dir;
+  const std::string pipe = dir.Path("limits.ini");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Nobody writes: refused after a while, never a hang.
+  EXPECT_EQ(ReadLimitsFile(pipe).failure(),
+            "not a plain file, and nothing wrote the limits to it within 5 s");
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    const std::string text = kLimits;
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+  });
+  const Result<LimitsReading> read = ReadLimitsFile(pipe);
+  writer.join();
+  ASSERT_TRUE(read.ok()) << *read.failure();
+  EXPECT_TRUE(read.value().limits.Check("TY-2", kBatteryVolt, 7));
 }
 
 TEST(Limits, NoFileNoLimits) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -19,7 +22,34 @@ struct ProgramRun {
   int exitCode = -1;  // 128 + n when ended by signal n
   std::string out;
   std::string err;
+  long peakMemoryKiB = 0;  // the most memory the program held at once
 };
+
+// How long a program started by a test may take before it is taken as hung.
+inline constexpr std::chrono::seconds kProgramLimit(120);
+
+// Waits for the child, killing it once `limit` has passed; its exit code
+// (128 + n when ended by signal n) and the most memory it held. A killed
+// hung program says so on standard error of the test.
+inline int CollectChild(pid_t child, long* peakMemoryKiB = nullptr,
+                        std::chrono::seconds limit = kProgramLimit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  struct rusage usage {};
+  for (;;) {
+    const pid_t ended = ::wait4(child, &status, WNOHANG, &usage);
+    if (ended == child) break;
+    if (ended < 0) return -1;
+    if (std::chrono::steady_clock::now() > end) {
+      std::fprintf(stderr, "a program the test started did not end within %lld s: killed\n",
+                   static_cast<long long>(limit.count()));
+      ::kill(child, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (peakMemoryKiB) *peakMemoryKiB = usage.ru_maxrss;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 // In a forked child: runs the program with the arguments, or ends with 127.
 [[noreturn]] inline void ExecProgram(const std::string& program,
@@ -53,10 +83,8 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     for (const std::string& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
     ExecProgram(program, arguments);
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
   ProgramRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.exitCode = CollectChild(child, &run.peakMemoryKiB);
   run.out = ReadAll(out);
   run.err = ReadAll(err);
   return run;
@@ -102,9 +130,7 @@ inline bool WaitUntil(const std::function<bool()>& done,
 
 // The exit code; 128 + n when ended by signal n.
 inline int WaitForExit(pid_t child) {
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return CollectChild(child);
 }
 
 }  // namespace orvinel::testing

@@ -1,6 +1,7 @@
 #include "batch_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "fake_platform.h"
 #include "frames.h"
+#include "long_line_log.h"
 #include "main_window.h"
 #include "qt_print.h"
 #include "temp_dir.h"
@@ -261,6 +263,23 @@ TEST_F(BatchTest, TheTextCommandReadsHexDumpLogs) {
   EXPECT_EQ(store->TlmCount, 1);
   EXPECT_EQ(dialog.shownFilters[0][0].description, "Text Files (*.txt)");
   EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(BatchTest, AHugeLogLineIsToldAndSkippedAndTheRestOfTheLogRead) {
+  struct rusage before {};
+  ::getrusage(RUSAGE_SELF, &before);
+  const std::string log = testing::LogWithLongLine(dir, "huge.txt", off_t{1} << 30);
+  window.OpenFiles({QByteArray::fromStdString(log)});
+  struct rusage after {};
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(store->TlmCount, 2);
+  EXPECT_EQ(store->Slot(2).RxTime, "2026-10-15 09:12:30");
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].text,
+            QStringLiteral("These lines are longer than 16 MiB and were skipped; the rest of their "
+                           "files was read:\n%1: line 10")
+                .arg(QString::fromStdString(log)));
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "the line was held";
 }
 
 }  // namespace
