@@ -11,9 +11,9 @@ bool IsServerLocation(const std::string& location) {
   return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
 }
 
-Result<std::unique_ptr<Archive>> OpenArchive(const std::string& location) {
-  if (IsServerLocation(location)) return PostgresArchive::Open(location);
-  return SqliteArchive::Open(location);
+Result<std::unique_ptr<Archive>> OpenArchive(const std::string& location, ArchiveAccess access) {
+  if (IsServerLocation(location)) return PostgresArchive::Open(location, access);
+  return SqliteArchive::Open(location, access);
 }
 
 std::string DefaultArchivePath() {

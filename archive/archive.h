@@ -93,10 +93,15 @@ class Archive {
 // than a file.
 bool IsServerLocation(const std::string& location);
 
+// What an archive is opened for: a reading never makes or changes one.
+enum class ArchiveAccess { Write, Read };
+
 // The archive a location names: a "postgresql://" or "postgres://" URI, or
-// else the path of a SQLite file, made when missing. A file that is no
-// archive, or an archive of a newer version, is refused and left as it is.
-Result<std::unique_ptr<Archive>> OpenArchive(const std::string& location);
+// else the path of a SQLite file, made when missing for writing. A file that
+// is no archive, or an archive of a newer version, is refused and left as it
+// is; for reading, so is a missing or empty file or a database without one.
+Result<std::unique_ptr<Archive>> OpenArchive(const std::string& location,
+                                             ArchiveAccess access = ArchiveAccess::Write);
 
 // $XDG_DATA_HOME/orvinel/archive.sqlite, or ~/.local/share/… without it.
 std::string DefaultArchivePath();

@@ -7,15 +7,19 @@
 #include "latin1.h"
 #include "pg_result.h"
 #include "rollup.h"
+#include "server_secrets.h"
 #include "utc_time.h"
 
 namespace orvinel {
 
-Failure PreparePostgresSchema(PGconn* connection);
+Failure PreparePostgresSchema(PGconn* connection, ArchiveAccess access);
 
 namespace {
 
 constexpr int kTries = 3;  // a transaction two writers deadlocked in is tried again
+constexpr char kConnectTimeoutSeconds[] = "10";
+// A reading (the History window, --from-archive) never waits on a server for ever.
+constexpr int kReadingTimeoutMilliseconds = 60000;
 
 void AppendNumber(std::string& line, double value) {
   char text[32];
@@ -122,38 +126,44 @@ bool Retryable(const std::string& words) {
 
 }  // namespace
 
-std::string WithoutPassword(const std::string& uri) {
-  std::string shown = uri;
-  const std::size_t scheme = shown.find("://");
-  if (scheme != std::string::npos) {
-    const std::size_t start = scheme + 3;
-    const std::size_t at = shown.find('@', start);
-    const std::size_t slash = shown.find('/', start);
-    if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
-      const std::size_t colon = shown.find(':', start);
-      if (colon != std::string::npos && colon < at) shown.erase(colon, at - colon);
-    }
-  }
-  for (std::size_t at; (at = shown.find("password=")) != std::string::npos;) {
-    const std::size_t end = shown.find('&', at);
-    shown.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
-  }
-  while (!shown.empty() && (shown.back() == '?' || shown.back() == '&')) shown.pop_back();
-  return shown;
-}
-
-Result<std::unique_ptr<Archive>> PostgresArchive::Open(const std::string& uri) {
+Result<std::unique_ptr<Archive>> PostgresArchive::Open(const std::string& uri,
+                                                       ArchiveAccess access) {
   const std::string name = WithoutPassword(uri);
-  PGconn* connection = PQconnectdb(uri.c_str());
+  // Before the URI, so that the URI's own settings win: a server that does
+  // not answer is given up after a while, and one that went away unseen is
+  // found out by the system.
+  const char* const keywords[] = {"connect_timeout",
+                                  kConnectTimeoutSeconds,
+                                  "keepalives_idle",
+                                  "30",
+                                  "keepalives_interval",
+                                  "10",
+                                  "keepalives_count",
+                                  "3",
+                                  "dbname",
+                                  uri.c_str(),
+                                  nullptr,
+                                  nullptr};
+  std::vector<const char*> names;
+  std::vector<const char*> values;
+  for (std::size_t k = 0; keywords[k]; k += 2) {
+    names.push_back(keywords[k]);
+    values.push_back(keywords[k + 1]);
+  }
+  names.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* connection = PQconnectdbParams(names.data(), values.data(), 1);
   if (PQstatus(connection) != CONNECTION_OK) {
-    const std::string words = Words(connection);
+    const std::string words = WithoutSecrets(Words(connection), uri);
     PQfinish(connection);
     return Result<std::unique_ptr<Archive>>::Failed(name + ": " + words);
   }
   PQsetClientEncoding(connection, "UTF8");
   std::unique_ptr<Archive> archive(new PostgresArchive(name, connection));
-  if (const Failure refused = PreparePostgresSchema(connection))
-    return Result<std::unique_ptr<Archive>>::Failed(name + ": " + *refused);
+  if (access == ArchiveAccess::Read)
+    PgRun(connection, "SET statement_timeout = " + std::to_string(kReadingTimeoutMilliseconds));
+  if (const Failure refused = PreparePostgresSchema(connection, access))
+    return Result<std::unique_ptr<Archive>>::Failed(name + ": " + WithoutSecrets(*refused, uri));
   return Result<std::unique_ptr<Archive>>(std::move(archive));
 }
 

@@ -18,9 +18,11 @@ namespace orvinel {
 class PostgresArchive : public Archive {
  public:
   // Connects as libpq does (the URI, ~/.pgpass, PG* variables) and makes or
-  // checks the archive's tables; refuses a database whose tables are not an
-  // archive's, or an archive of a newer version.
-  static Result<std::unique_ptr<Archive>> Open(const std::string& uri);
+  // checks the archive's tables (a reading makes none); refuses a database
+  // whose tables are not an archive's, or an archive of a newer version.
+  // Connecting is given up after 10 s.
+  static Result<std::unique_ptr<Archive>> Open(const std::string& uri,
+                                               ArchiveAccess access = ArchiveAccess::Write);
   ~PostgresArchive() override;
 
   const std::string& Name() const override { return name_; }
@@ -43,8 +45,5 @@ class PostgresArchive : public Archive {
   std::string name_;
   PGconn* connection_;
 };
-
-// The URI as a person may see it: without a password.
-std::string WithoutPassword(const std::string& uri);
 
 }  // namespace orvinel

@@ -3,6 +3,7 @@
 // makes them: the others wait on an advisory lock.
 #include <string>
 
+#include "archive.h"
 #include "archive_schema.h"
 #include "pg_result.h"
 #include "postgres_archive.h"
@@ -42,24 +43,39 @@ std::string VersionOne() {
          "INSERT INTO orvinel_archive VALUES (1);";
 }
 
+// The archive's tables and view: one of them in a database without an
+// archive belongs to something else.
+constexpr const char* kArchiveTables[] = {"satellites", "stations", "inputs", "beacons",
+                                          "receptions", "rollups",  "records"};
+
 }  // namespace
 
-Failure PreparePostgresSchema(PGconn* connection) {
+Failure PreparePostgresSchema(PGconn* connection, ArchiveAccess access) {
   if (const Failure failure = PgRun(connection, "BEGIN")) return failure;
-  const auto check = [connection]() -> Failure {
+  const auto check = [connection, access]() -> Failure {
     if (const Failure failure = PgRun(connection, "SELECT pg_advisory_xact_lock(1330796110)"))
       return failure;
-    const auto found = PgQuery(connection,
-                               "SELECT to_regclass('orvinel_archive') IS NOT NULL, "
-                               "to_regclass('beacons') IS NOT NULL");
+    std::string names = "'orvinel_archive'";
+    for (const char* table : kArchiveTables) names += std::string(", '") + table + "'";
+    const auto found =
+        PgQuery(connection, "SELECT name FROM unnest(ARRAY[" + names +
+                                "]) AS name WHERE to_regclass(quote_ident(name)) IS NOT NULL");
     if (!found.ok()) return found.failure();
-    const bool archive = PQgetvalue(found.value().get(), 0, 0)[0] == 't';
-    const bool beacons = PQgetvalue(found.value().get(), 0, 1)[0] == 't';
+    bool archive = false;
+    std::string foreign;
+    for (int row = 0; row < PQntuples(found.value().get()); ++row) {
+      const std::string name = PQgetvalue(found.value().get(), row, 0);
+      if (name == "orvinel_archive")
+        archive = true;
+      else
+        foreign += (foreign.empty() ? "" : ", ") + name;
+    }
     if (!archive) {
-      if (beacons)
-        return std::string(
-            "the database has a table \"beacons\" but is no Orvinel archive; it was left as it "
-            "is");
+      if (!foreign.empty())
+        return "the database holds tables that are not an Orvinel archive's (" + foreign +
+               "); it was left as it is";
+      if (access == ArchiveAccess::Read)
+        return std::string("the database holds no Orvinel archive");
       return PgRun(connection, VersionOne());
     }
     const auto version = PgQuery(connection, "SELECT max(version) FROM orvinel_archive");

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <numeric>
@@ -49,6 +50,28 @@ std::string Utf8Name(const std::string& name) {
   return IsUtf8(name) ? name : Latin1ToUtf8(name);
 }
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A path as a SQLite URI takes it: "%", "?" and "#" escaped.
+std::string UriPath(const std::string& path) {
+  std::string escaped;
+  for (const char c : path) {
+    if (c == '%')
+      escaped += "%25";
+    else if (c == '?')
+      escaped += "%3f";
+    else if (c == '#')
+      escaped += "%23";
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
 template <typename Step>
 Failure Guarded(Step step) {
   try {
@@ -56,8 +79,7 @@ Failure Guarded(Step step) {
   } catch (const SQLite::Exception& error) {
     // SQLite's words leave open which disk: it is the archive's.
     if (error.getErrorCode() == SQLITE_FULL)
-      return std::string("no room left on the disk that holds the archive (") + error.what() +
-             ")";
+      return std::string("no room left on the disk that holds the archive (") + error.what() + ")";
     return std::string(error.what());
   } catch (const std::exception& error) {
     return std::string(error.what());
@@ -66,21 +88,40 @@ Failure Guarded(Step step) {
 
 }  // namespace
 
-Result<std::unique_ptr<Archive>> SqliteArchive::Open(const std::string& path) {
+Result<std::unique_ptr<Archive>> SqliteArchive::Open(const std::string& path,
+                                                     ArchiveAccess access) {
+  using Opened = Result<std::unique_ptr<Archive>>;
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-    return Result<std::unique_ptr<Archive>>::Failed(path + ": not a regular file");
+  const bool there = ::stat(path.c_str(), &status) == 0;
+  if (there && !S_ISREG(status.st_mode)) return Opened::Failed(path + ": not a regular file");
+  const bool reading = access == ArchiveAccess::Read;
+  // A reading never makes an archive, not even an empty file.
+  if (reading && !there) return Opened::Failed(path + ": there is no such file, so no archive");
+  if (reading && status.st_size == 0)
+    return Opened::Failed(path + ": the file is empty: no archive");
   std::unique_ptr<Archive> archive;
   const Failure failure = Guarded([&]() -> Failure {
-    auto db = std::make_unique<SQLite::Database>(
-        path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
-        kBusyMilliseconds);
-    if (const Failure refused = PrepareSqliteSchema(*db)) return refused;
+    std::unique_ptr<SQLite::Database> db;
+    if (!reading) {
+      db = std::make_unique<SQLite::Database>(
+          path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+          kBusyMilliseconds);
+    } else if (::access(FolderOf(path).c_str(), W_OK) != 0) {
+      // Where nobody can write (a read-only folder), the log and its index
+      // cannot be made either: the file is read as it stands.
+      db = std::make_unique<SQLite::Database>(
+          "file:" + UriPath(path) + "?immutable=1",
+          SQLite::OPEN_READONLY | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX, kBusyMilliseconds);
+    } else {
+      db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX,
+                                              kBusyMilliseconds);
+    }
+    if (const Failure refused = PrepareSqliteSchema(*db, access)) return refused;
     archive.reset(new SqliteArchive(path, std::move(db)));
     return std::nullopt;
   });
-  if (failure) return Result<std::unique_ptr<Archive>>::Failed(path + ": " + *failure);
-  return Result<std::unique_ptr<Archive>>(std::move(archive));
+  if (failure) return Opened::Failed(path + ": " + *failure);
+  return Opened(std::move(archive));
 }
 
 SqliteArchive::SqliteArchive(std::string path, std::unique_ptr<SQLite::Database> database)

@@ -20,8 +20,10 @@ namespace orvinel {
 class SqliteArchive : public Archive {
  public:
   // Opens the file, or makes it; refuses a file that is no archive or one
-  // of a newer version, without writing to it.
-  static Result<std::unique_ptr<Archive>> Open(const std::string& path);
+  // of a newer version, without writing to it. A reading opens it read-only
+  // (as it stands, in a folder nobody may write to) and makes nothing.
+  static Result<std::unique_ptr<Archive>> Open(const std::string& path,
+                                               ArchiveAccess access = ArchiveAccess::Write);
 
   const std::string& Name() const override { return path_; }
   Result<AddCounts> Add(const std::vector<ArchiveEntry>& entries,
@@ -71,6 +73,6 @@ class SqliteArchive : public Archive {
 
 // The archive's tables, made or brought up to this version; refuses what is
 // no archive or is newer. Leaves the file untouched when it refuses.
-Failure PrepareSqliteSchema(SQLite::Database& db);
+Failure PrepareSqliteSchema(SQLite::Database& db, ArchiveAccess access);
 
 }  // namespace orvinel

@@ -77,7 +77,7 @@ void UseWriteAheadLog(SQLite::Database& db) {
 
 }  // namespace
 
-Failure PrepareSqliteSchema(SQLite::Database& db) {
+Failure PrepareSqliteSchema(SQLite::Database& db, ArchiveAccess access) {
   // Read first, in one snapshot (another program may be making the
   // archive): a file refused is never written to.
   db.exec("BEGIN");
@@ -87,6 +87,8 @@ Failure PrepareSqliteSchema(SQLite::Database& db) {
   if (applicationId != kApplicationId && (applicationId != 0 || objects != 0))
     return std::string("it is a SQLite database but no Orvinel archive; it was left as it is");
   if (const Failure newer = RefuseNewer(IntegerOf(db, "PRAGMA user_version"))) return newer;
+  if (access == ArchiveAccess::Read)
+    return objects == 0 ? Failure("it is an empty SQLite database: no archive") : std::nullopt;
 
   UseWriteAheadLog(db);
   // Another program may be making the same archive: the version is read

@@ -24,13 +24,8 @@ std::int64_t NowMilliseconds() {
 
 }  // namespace
 
-std::unique_ptr<Archive> OpenToolArchive(const std::string& location, bool forReading) {
-  struct stat status {};
-  if (forReading && !IsServerLocation(location) && ::stat(location.c_str(), &status) != 0) {
-    ReportFailure(location, std::strerror(errno));
-    return nullptr;
-  }
-  Result<std::unique_ptr<Archive>> opened = OpenArchive(location);
+std::unique_ptr<Archive> OpenToolArchive(const std::string& location, ArchiveAccess access) {
+  Result<std::unique_ptr<Archive>> opened = OpenArchive(location, access);
   if (!opened.ok()) {
     std::fprintf(stderr, "orvinel-export: %s\n", opened.failure()->c_str());
     return nullptr;
@@ -47,7 +42,7 @@ std::string StationName(const Options& options) {
 
 bool OpenRunArchive(const Options& options, std::size_t holdLimit, RunArchive& run) {
   if (options.archive.empty()) return true;
-  run.archive = OpenToolArchive(options.archive, false);
+  run.archive = OpenToolArchive(options.archive, ArchiveAccess::Write);
   if (!run.archive) return false;
   run.writer = std::make_unique<ArchiveWriter>(*run.archive, StationName(options), holdLimit);
   return true;
@@ -62,7 +57,7 @@ void ReportArchiveCounts(const Archive& archive, const AddCounts& counts) {
 
 int WriteFromArchive(const Options& options, char decimalSeparator, RecordCheck* check) {
   const ArchiveReading& reading = *options.fromArchive;
-  const std::unique_ptr<Archive> archive = OpenToolArchive(reading.archive, true);
+  const std::unique_ptr<Archive> archive = OpenToolArchive(reading.archive, ArchiveAccess::Read);
   if (!archive) return 1;
   BeaconFilter filter;
   filter.satellite = reading.satellite;

@@ -11,8 +11,8 @@
 namespace orvinel::cli {
 
 // The archive a run names, opened; the failure is told on standard error.
-// Reading never makes an archive: a missing file is an error then.
-std::unique_ptr<Archive> OpenToolArchive(const std::string& location, bool forReading);
+// Reading never makes or changes an archive: a missing file is an error then.
+std::unique_ptr<Archive> OpenToolArchive(const std::string& location, ArchiveAccess access);
 
 // The station --station names, else this computer's host name.
 std::string StationName(const Options& options);

@@ -1,9 +1,13 @@
 // The archive on a PostgreSQL server the test starts itself: the same
 // records as a SQLite archive, one beacon once across writers at once, and
 // a database that is not an archive left as it was.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -116,17 +120,29 @@ TEST_F(ArchiveServer, TwoStationsWritingAtOnceDoubleNothing) {
 }
 
 TEST_F(ArchiveServer, ADatabaseThatIsNoArchiveIsRefusedAndLeftAsItWas) {
-  EXPECT_EQ(Ask("CREATE TABLE beacons (note text); INSERT INTO beacons VALUES ('mine'); "
-                "SELECT 'made'"),
-            "made");
-  const auto run =
-      RunProgram(kTool, {"--archive", server.Uri(), kSamples + "/pass-2026-10-14a.kss"});
+  for (const char* table : {"beacons", "receptions", "rollups"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(Ask(std::string("CREATE TABLE ") + table + " (note text); INSERT INTO " + table +
+                  " VALUES ('mine'); SELECT 'made'"),
+              "made");
+    const auto run =
+        RunProgram(kTool, {"--archive", server.Uri(), kSamples + "/pass-2026-10-14a.kss"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "orvinel-export: " + server.Uri() +
+                           ": the database holds tables that are not an Orvinel archive's (" +
+                           table + "); it was left as it is\n");
+    EXPECT_EQ(Ask(std::string("SELECT string_agg(note, ',') FROM ") + table), "mine");
+    EXPECT_EQ(Ask("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), "1");
+    Ask(std::string("DROP TABLE ") + table + "; SELECT 1");
+  }
+}
+
+TEST_F(ArchiveServer, ReadingADatabaseWithoutAnArchiveMakesNone) {
+  const auto run = RunProgram(kTool, {"--from-archive", server.Uri()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "orvinel-export: " + server.Uri() +
-                         ": the database has a table \"beacons\" but is no Orvinel archive; it "
-                         "was left as it is\n");
-  EXPECT_EQ(Ask("SELECT string_agg(note, ',') FROM beacons"), "mine");
-  EXPECT_EQ(Ask("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), "1");
+  EXPECT_EQ(run.err,
+            "orvinel-export: " + server.Uri() + ": the database holds no Orvinel archive\n");
+  EXPECT_EQ(Ask("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), "0");
 }
 
 bool WaitUntil(const std::function<bool()>& done) {
@@ -169,6 +185,52 @@ TEST(ArchiveUri, IsShownWithoutItsPassword) {
                 .failure()
                 ->rfind("postgresql://ann@127.0.0.1:1/db?connect_timeout=1: ", 0),
             0u);
+}
+
+TEST(ArchiveUri, NoMessageShowsThePasswordOfAUriTheLibraryCannotRead) {
+  struct Case {
+    std::string uri;
+    std::string told;  // after "orvinel-export: "
+  };
+  const Case cases[] = {
+      {"postgresql://tester:S3cretPW@[::1/arch",
+       "postgresql://tester@[::1/arch: end of string reached when looking for matching \"]\" in "
+       "IPv6 host address in URI: \"postgresql://tester@[::1/arch\"\n"},
+      {"postgresql://tester:S3cret%zzPW@127.0.0.1:1/arch",
+       "postgresql://tester@127.0.0.1:1/arch: invalid percent-encoded token: \"********\"\n"},
+      {"postgresql://tester@127.0.0.1:1/arch?password=S3cret%zzPW",
+       "postgresql://tester@127.0.0.1:1/arch: invalid percent-encoded token: \"********\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri);
+    for (const char* option : {"--archive", "--from-archive"}) {
+      std::vector<std::string> arguments = {std::string(option) + "=" + c.uri};
+      if (std::string(option) == "--archive")
+        arguments.push_back(kSamples + "/pass-2026-10-14a.kss");
+      const auto run = RunProgram(kTool, arguments);
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(run.err, "orvinel-export: " + c.told);
+      EXPECT_EQ(run.err.find("S3cret"), std::string::npos);
+    }
+  }
+}
+
+TEST(ArchiveUri, AServerThatAcceptsAndNeverAnswersIsGivenUp) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);  // the system takes the connection; nobody answers
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string uri =
+      "postgresql://ann:secret@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/db";
+  const auto opened = OpenArchive(uri);
+  ::close(listener);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_NE(opened.failure()->find("timeout expired"), std::string::npos) << *opened.failure();
+  EXPECT_EQ(opened.failure()->find("secret"), std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "frames.h"
+#include "reachable_copy.h"
 #include "run_program.h"
 #include "small_filesystem.h"
 #include "temp_dir.h"
@@ -146,11 +147,6 @@ TEST(ArchiveTool, WhatIsNoArchiveIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "orvinel-export: " + notes + ": file is not a database\n");
   EXPECT_EQ(ReadAll(notes), "these are my notes, not a database");
-  const auto missing = RunProgram(kTool, {"--from-archive", dir.Path("none.sqlite")});
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.err,
-            "orvinel-export: " + dir.Path("none.sqlite") + ": No such file or directory\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("none.sqlite")));
 }
 
 // Waits until the archive holds a beacon, however long the machine takes
@@ -178,7 +174,8 @@ TEST(ArchiveTool, AKilledIngestLeavesASoundArchiveThatTheSameIngestCompletes) {
                                            dir.Path("stderr"));
   // Half the capture, and the pipe kept open: the tool is inside its input
   // when it is killed.
-  const int writer = ::open(input.c_str(), O_WRONLY);
+  const int writer = testing::OpenPipeForWriting(input, tool);
+  ASSERT_GE(writer, 0) << "the tool did not open the pipe";
   const std::size_t half = capture.size() / 2;
   for (std::size_t at = 0; at < half;) {
     const ssize_t n = ::write(writer, capture.data() + at, half - at);
@@ -245,6 +242,62 @@ TEST(ArchiveTool, AnArchiveWhoseDiskFillsNamesItsDiskAndWhatWasCommitted) {
             "of the input was not archived. Read the files again once the archive can be "
             "written: records it already holds are not added twice.\n");
   EXPECT_EQ(Count(archive, "SELECT count(*) FROM records"), committed);
+}
+
+TEST(ArchiveTool, ReadingAMissingOrEmptyFileMakesNoArchive) {
+  const TempDir dir;
+  const std::string missing = dir.Path("missing.sqlite");
+  const std::string empty = dir.Write("empty.sqlite", "");
+  const struct {
+    std::string archive;
+    std::string told;
+  } cases[] = {
+      {missing, missing + ": there is no such file, so no archive\n"},
+      {empty, empty + ": the file is empty: no archive\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    const auto run = RunProgram(kTool, {"--from-archive=" + c.archive});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "orvinel-export: " + c.told);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(std::filesystem::file_size(empty), 0u);
+}
+
+TEST(ArchiveTool, AReadOnlyArchiveInAReadOnlyFolderIsRead) {
+  const TempDir dir;
+  ::chmod(dir.Root().c_str(), 0755);
+  const std::string folder = dir.Path("ro");
+  ::mkdir(folder.c_str(), 0755);
+  const std::string archive = folder + "/archive.sqlite";
+  const std::string capture = dir.Write("pass.kss", testing::ServerStream(1, 50));
+  ASSERT_EQ(RunProgram(kTool, {"--archive=" + archive, capture}).exitCode, 0);
+  const std::string expected = RunProgram(kTool, {"--decimal=.", capture}).out;
+  ::chmod(archive.c_str(), 0444);
+  ::chmod(folder.c_str(), 0555);
+  // Root may write anywhere: the reader is nobody where the tests run as root.
+  const bool asNobody = ::geteuid() == 0;
+  const std::string tool = asNobody ? testing::ReachableCopy(kTool) : kTool;
+  const std::string out = dir.Path("out");
+  const std::string err = dir.Path("err");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ::dup2(outFd, 1);
+    ::dup2(errFd, 2);
+    if (asNobody && (::setgid(testing::kNobody) != 0 || ::setuid(testing::kNobody) != 0))
+      ::_exit(126);
+    testing::ExecProgram(tool, {"--from-archive=" + archive, "--decimal=."});
+  }
+  const int status = testing::WaitForExit(child);
+  if (status == 126) GTEST_SKIP() << "could not become nobody here";
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(status, 0) << ReadAll(err);
+  EXPECT_EQ(ReadAll(out), expected);
+  EXPECT_EQ(ReadAll(err), "orvinel-export: 50 records written\n");
 }
 
 }  // namespace

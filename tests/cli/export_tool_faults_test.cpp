@@ -17,6 +17,7 @@
 
 #include "frames.h"
 #include "long_line_log.h"
+#include "reachable_copy.h"
 #include "run_program.h"
 #include "small_filesystem.h"
 #include "temp_dir.h"
@@ -38,13 +39,14 @@ std::size_t EntriesIn(const std::filesystem::path& folder) {
 // The tool as an unprivileged user (nobody when the tests run as root),
 // reading `input`, its standard error going to `err`.
 pid_t StartUnprivileged(std::vector<std::string> arguments, const std::string& err) {
+  const std::string tool = ::getuid() == 0 ? testing::ReachableCopy(kTool) : kTool;
   const pid_t child = ::fork();
   if (child == 0) {
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     ::dup2(errFd, 2);
     if (::getuid() == 0 && (::setgid(testing::kNobody) != 0 || ::setuid(testing::kNobody) != 0))
       ::_exit(126);
-    testing::ExecProgram(kTool, arguments);
+    testing::ExecProgram(tool, arguments);
   }
   return child;
 }
@@ -73,7 +75,8 @@ class ReadOnlyFolder : public ::testing::Test {
   pid_t StartOnPipe(std::vector<std::string> arguments) {
     arguments.push_back(pipe);
     const pid_t tool = StartUnprivileged(arguments, err);
-    writer = ::open(pipe.c_str(), O_WRONLY);
+    writer = testing::OpenPipeForWriting(pipe, tool);
+    if (writer < 0) return tool;  // it could not start: its exit status tells why
     const std::string capture = CaptureOf(5000);
     EXPECT_EQ(::write(writer, capture.data(), capture.size()),
               static_cast<ssize_t>(capture.size()));
@@ -149,7 +152,8 @@ TEST(OutputNames, AKilledRunLeavesNoTemporaryFile) {
   dir.Write("out.csv", "older");
   const pid_t tool = testing::StartProgram(kTool, {"-o", dir.Path("out.csv"), pipe},
                                            dir.Path("stdout"), dir.Path("stderr"));
-  const int writer = ::open(pipe.c_str(), O_WRONLY);
+  const int writer = testing::OpenPipeForWriting(pipe, tool);
+  ASSERT_GE(writer, 0) << "the tool did not open the pipe";
   const std::string capture = CaptureOf(30000);  // rows beyond the tool's 1 MiB buffer
   ASSERT_EQ(::write(writer, capture.data(), capture.size()), static_cast<ssize_t>(capture.size()));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -211,12 +211,6 @@ pid_t StartOnPipe(const std::vector<std::string>& arguments, const std::string& 
   return child;
 }
 
-int Wait(pid_t child) {
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST(ExportTool, AnInterruptedRunLeavesTheOlderOutputAndNoOther) {
   const TempDir dir;
   const std::string pipe = dir.Path("pipe.kss");
@@ -224,12 +218,13 @@ TEST(ExportTool, AnInterruptedRunLeavesTheOlderOutputAndNoOther) {
   dir.Write("out.csv", "older");
   const int err = ::open(dir.Path("err").c_str(), O_WRONLY | O_CREAT, 0600);
   const pid_t tool = StartOnPipe({"-o", dir.Path("out.csv")}, pipe, err);
-  const int writer = ::open(pipe.c_str(), O_WRONLY);
+  const int writer = testing::OpenPipeForWriting(pipe, tool);
+  ASSERT_GE(writer, 0) << "the tool did not open the pipe";
   const std::string capture = CaptureOf(100);
   ASSERT_EQ(::write(writer, capture.data(), capture.size()), static_cast<ssize_t>(capture.size()));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ::kill(tool, SIGINT);
-  EXPECT_EQ(Wait(tool), 130);
+  EXPECT_EQ(testing::WaitForExit(tool), 130);
   ::close(writer);
   ::close(err);
   EXPECT_EQ(ReadAll(dir.Path("out.csv")), "older");
@@ -251,7 +246,8 @@ TEST(ExportTool, ProgressShowsOnATerminalOnlyWhileARunTakesLong) {
     }
     const pid_t tool = StartOnPipe({"-o", dir.Path("out.csv")}, pipe, errFd);
     ::close(errFd);
-    const int writer = ::open(pipe.c_str(), O_WRONLY);
+    const int writer = testing::OpenPipeForWriting(pipe, tool);
+    ASSERT_GE(writer, 0) << "the tool did not open the pipe";
     const std::string capture = CaptureOf(50);
     for (int part = 0; part < 7; ++part) {
       ASSERT_GT(::write(writer, capture.data(), capture.size()), 0);
@@ -266,7 +262,7 @@ TEST(ExportTool, ProgressShowsOnATerminalOnlyWhileARunTakesLong) {
         shown.append(buffer, static_cast<std::size_t>(got));
       ::close(master);
     }
-    EXPECT_EQ(Wait(tool), 0);
+    EXPECT_EQ(testing::WaitForExit(tool), 0);
     if (!terminal) shown = ReadAll(dir.Path("err"));
     EXPECT_EQ(shown.find("file 1 of 1, ") != std::string::npos, terminal) << shown;
     EXPECT_NE(shown.find("350 records written"), std::string::npos) << shown;

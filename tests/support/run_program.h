@@ -128,6 +128,22 @@ inline bool WaitUntil(const std::function<bool()>& done,
   return true;
 }
 
+// The writing end of a named pipe that `reader` (a started program) opens
+// for reading, once it has; -1 when it ended first or did not within 20 s,
+// so a program that could not start is no hang. The end blocks on writes.
+inline int OpenPipeForWriting(const std::string& pipe, pid_t reader) {
+  int writer = -1;
+  WaitUntil([&] {
+    writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    siginfo_t ended{};
+    return writer >= 0 ||
+           (::waitid(P_PID, static_cast<id_t>(reader), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == reader);
+  });
+  if (writer >= 0) ::fcntl(writer, F_SETFL, 0);
+  return writer;
+}
+
 // The exit code; 128 + n when ended by signal n.
 inline int WaitForExit(pid_t child) {
   return CollectChild(child);

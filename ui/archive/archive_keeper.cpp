@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "archive_shortfall.h"
+#include "server_secrets.h"
 
 namespace orvinel {
 
@@ -56,9 +57,16 @@ void ArchiveKeeper::EndRun() {
   Queue(std::move(end));
 }
 
+void ArchiveKeeper::Probe(const std::string& location) {
+  Job probe;
+  probe.probe = true;
+  probe.location = location;
+  Queue(std::move(probe));
+}
+
 void ArchiveKeeper::Queue(Job job) {
   job.source = source_;
-  job.location = location_;
+  if (!job.probe) job.location = location_;
   job.holdable = pass_;
   std::unique_lock<std::mutex> lock(mutex_);
   // A reader far ahead of the archive waits for it rather than filling memory.
@@ -108,6 +116,15 @@ void ArchiveKeeper::Work() {
 }
 
 void ArchiveKeeper::Write(Job& job) {
+  if (job.probe) {
+    const Failure failure = OpenAt(job.location);
+    const QString name = QString::fromStdString(
+        archive_ && !failure ? archive_->Name() : WithoutPassword(job.location));
+    const QString why = failure ? QString::fromLocal8Bit(failure->c_str()) : QString();
+    QMetaObject::invokeMethod(
+        this, [this, name, why] { emit Probed(name, why); }, Qt::QueuedConnection);
+    return;
+  }
   if (job.endsRun) {
     TellRunEnd();
     return;
@@ -164,20 +181,23 @@ void ArchiveKeeper::TellRunEnd() {
   }
 }
 
-Failure ArchiveKeeper::Add(Job& job) {
-  if (!archive_ || openLocation_ != job.location) {
-    archive_.reset();
-    // The folder of a file is made when missing, as the default's is at first.
-    if (!IsServerLocation(job.location)) {
-      std::error_code ignored;
-      std::filesystem::create_directories(std::filesystem::path(job.location).parent_path(),
-                                          ignored);
-    }
-    Result<std::unique_ptr<Archive>> opened = OpenArchive(job.location);
-    if (!opened.ok()) return opened.failure();
-    archive_ = std::move(opened.value());
-    openLocation_ = job.location;
+Failure ArchiveKeeper::OpenAt(const std::string& location) {
+  if (archive_ && openLocation_ == location) return std::nullopt;
+  archive_.reset();
+  // The folder of a file is made when missing, as the default's is at first.
+  if (!IsServerLocation(location)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(location).parent_path(), ignored);
   }
+  Result<std::unique_ptr<Archive>> opened = OpenArchive(location);
+  if (!opened.ok()) return opened.failure();
+  archive_ = std::move(opened.value());
+  openLocation_ = location;
+  return std::nullopt;
+}
+
+Failure ArchiveKeeper::Add(Job& job) {
+  if (const Failure failure = OpenAt(job.location)) return failure;
   const Result<AddCounts> added = archive_->Add(job.entries, job.source);
   if (!added.ok()) {
     archive_.reset();  // opened again for the next try: the trouble may be gone

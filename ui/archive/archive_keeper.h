@@ -48,6 +48,8 @@ class ArchiveKeeper : public QObject {
   bool HasRoom();
   // Waits until everything handed over is written.
   void WaitUntilWritten();
+  // Whether the archive at `location` can be opened comes as Probed.
+  void Probe(const std::string& location);
 
  signals:
   void RunArchived(qint64 added, qint64 alreadyThere);
@@ -58,6 +60,8 @@ class ArchiveKeeper : public QObject {
   // A pass's records wait for the archive; they are written again.
   void PassHeld(const QString& reason);
   void PassResumed();
+  // `name`: the archive as a person may see it; `failure` empty when it was reached.
+  void Probed(const QString& name, const QString& failure);
 
  private:
   struct Job {
@@ -66,11 +70,14 @@ class ArchiveKeeper : public QObject {
     std::string location;
     bool endsRun = false;
     bool holdable = false;
+    bool probe = false;  // only whether the archive can be opened
   };
   void Queue(Job job);
   void Work();
   void Write(Job& job);
   void TellRunEnd();
+  // The archive at `location` open on the writing thread; the failure, or none.
+  Failure OpenAt(const std::string& location);
   void Fail(const std::string& reason);
   // Adds a job's beacons; the failure, or none.
   Failure Add(Job& job);

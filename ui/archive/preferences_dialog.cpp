@@ -4,16 +4,20 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "server_secrets.h"
+
 namespace orvinel {
 
 PreferencesDialog::PreferencesDialog(const ArchiveSettings& settings, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), location_(settings.location) {
   setObjectName(QStringLiteral("Preferences"));
   setWindowTitle(QStringLiteral("Preferences"));
   keep_ = new QCheckBox(QStringLiteral("&Keep every record in the archive"), this);
   keep_->setObjectName(QStringLiteral("KeepInArchive"));
   keep_->setChecked(settings.keep);
-  archive_ = new QLineEdit(settings.location, this);
+  // A server's password is not shown; it stays as long as its mask does.
+  archive_ = new QLineEdit(
+      QString::fromStdString(WithPasswordMasked(settings.location.toStdString())), this);
   archive_->setObjectName(QStringLiteral("ArchiveLocation"));
   archive_->setToolTip(
       QStringLiteral("A SQLite file, or a PostgreSQL server as "
@@ -48,7 +52,10 @@ PreferencesDialog::PreferencesDialog(const ArchiveSettings& settings, QWidget* p
 }
 
 ArchiveSettings PreferencesDialog::Chosen() const {
-  return {keep_->isChecked(), archive_->text().trimmed(), station_->text().trimmed()};
+  const std::string shown = archive_->text().trimmed().toStdString();
+  return {keep_->isChecked(),
+          QString::fromStdString(WithPasswordOf(shown, location_.toStdString())),
+          station_->text().trimmed()};
 }
 
 }  // namespace orvinel

@@ -11,7 +11,7 @@ namespace orvinel {
 
 // File > Preferences: whether the window keeps every record it reads or
 // receives in the archive, which archive (a file or a postgresql:// URI) and
-// the name of the receiving station.
+// the name of the receiving station. A server's password shows as a mask.
 class PreferencesDialog : public QDialog {
   Q_OBJECT
 
@@ -26,6 +26,7 @@ class PreferencesDialog : public QDialog {
   QPushButton* OkButton() const { return ok_; }
 
  private:
+  const QString location_;  // as remembered, password and all
   QCheckBox* keep_;
   QLineEdit* archive_;
   QLineEdit* station_;

@@ -75,7 +75,7 @@ void HistoryQuery::Ask(HistoryRequest request) {
 
 Failure HistoryQuery::Open() {
   if (archive_) return {};
-  Result<std::unique_ptr<Archive>> opened = OpenArchive(location_);
+  Result<std::unique_ptr<Archive>> opened = OpenArchive(location_, ArchiveAccess::Read);
   if (!opened.ok()) return opened.failure();
   archive_ = std::move(opened.value());
   return {};
@@ -186,8 +186,9 @@ void HistoryQuery::ReadSatellites() {
   int newest = 0;
   // An archive file not made yet holds nothing; looking does not make it.
   struct stat status {};
-  const bool none =
-      !IsServerLocation(location_) && ::stat(location_.c_str(), &status) != 0 && errno == ENOENT;
+  const bool none = !IsServerLocation(location_) &&
+                    ((::stat(location_.c_str(), &status) != 0 && errno == ENOENT) ||
+                     (S_ISREG(status.st_mode) && status.st_size == 0));
   Failure failure = none ? Failure() : Open();
   if (!failure && !none) {
     Result<std::vector<std::string>> read = archive_->Satellites();

@@ -7,6 +7,7 @@
 
 #include "archive.h"
 #include "serial_fault.h"
+#include "server_secrets.h"
 
 namespace orvinel {
 namespace {
@@ -96,6 +97,10 @@ void RememberArchive(const ArchiveSettings& archive) {
   settings.setValue(kArchiveKeep, archive.keep);
   settings.setValue(kArchiveLocation, archive.location);
   settings.setValue(kArchiveStation, archive.station);
+  // A server's password may stand in the location: the file is the user's alone.
+  settings.sync();
+  if (!PasswordsOf(archive.location.toStdString()).empty())
+    QFile::setPermissions(settings.fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void RememberWindowGeometry(const QWidget& window) {

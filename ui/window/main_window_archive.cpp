@@ -6,6 +6,7 @@
 
 #include "main_window.h"
 #include "preferences_dialog.h"
+#include "server_secrets.h"
 
 namespace orvinel {
 
@@ -20,6 +21,14 @@ void MainWindow::ConnectArchive() {
                          .arg(reason));
     status_->home(false);
   });
+  connect(
+      keeper_.get(), &ArchiveKeeper::Probed, this,
+      [this](const QString& name, const QString& failure) {
+        status_->setText(failure.isEmpty()
+                             ? QStringLiteral("The archive at %1 can be reached").arg(name)
+                             : QStringLiteral("The archive cannot be reached: %1").arg(failure));
+        status_->home(false);
+      });
   connect(keeper_.get(), &ArchiveKeeper::PassResumed, this, [this] {
     status_->setText(
         QStringLiteral("The archive can be written again; the records held are "
@@ -31,8 +40,17 @@ void MainWindow::ConnectArchive() {
 void MainWindow::ShowPreferences() {
   PreferencesDialog dialog(RememberedArchive(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  RememberArchive(dialog.Chosen());
-  ApplyArchiveSettings(dialog.Chosen());
+  const ArchiveSettings chosen = dialog.Chosen();
+  RememberArchive(chosen);
+  ApplyArchiveSettings(chosen);
+  // A server may be far away or down: whether it answers is found off this
+  // thread and told when known.
+  const std::string location = QFile::encodeName(chosen.location).toStdString();
+  if (chosen.keep && IsServerLocation(location)) {
+    status_->setText(QStringLiteral("Looking for the archive at %1…")
+                         .arg(QString::fromStdString(WithoutPassword(location))));
+    keeper_->Probe(location);
+  }
 }
 
 void MainWindow::ApplyArchiveSettings(const ArchiveSettings& settings) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "fake_platform.h"
 #include "frames.h"
 #include "main_window.h"
+#include "postgres_server.h"
 #include "preferences_dialog.h"
 #include "run_program.h"
 #include "small_filesystem.h"
@@ -152,6 +154,51 @@ TEST_F(WindowArchive, AnArchiveWhoseDiskFillsDuringABatchTellsWhatDidNotReachIt)
   EXPECT_EQ(added + said.captured(3).toLongLong(), 40000);
   window.reset();  // the archive closed
   EXPECT_EQ(Count(full, "SELECT count(*) FROM records"), added);
+}
+
+TEST_F(WindowArchive, PreferencesShowNoPasswordAndTellWhetherTheServerAnswers) {
+  const QString uri = QStringLiteral("postgresql://ann:S3cret@127.0.0.1:1/db");
+  RememberArchive({true, uri, QStringLiteral("DK0ORV")});
+  QString shown;
+  QTimer::singleShot(0, window.get(), [&] {
+    auto* shownDialog = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(shownDialog, nullptr);
+    shown = shownDialog->ArchiveBox()->text();
+    // Another database, the password left as its mask.
+    shownDialog->ArchiveBox()->setText(
+        shown.replace(QStringLiteral("/db"), QStringLiteral("/other")));
+    QTest::mouseClick(shownDialog->OkButton(), Qt::LeftButton);
+  });
+  window->findChild<QAction*>("MnuPreferences")->trigger();
+  EXPECT_EQ(shown, "postgresql://ann:********@127.0.0.1:1/other");
+  EXPECT_EQ(RememberedArchive().location, "postgresql://ann:S3cret@127.0.0.1:1/other");
+  const QSettings stored(QStringLiteral("Orvinel"), QStringLiteral("Orvinel"));
+  EXPECT_EQ(QFile::permissions(stored.fileName()) & (QFile::ReadOther | QFile::ReadGroup), 0);
+  EXPECT_EQ(window->StatusLine()->text(),
+            "Looking for the archive at postgresql://ann@127.0.0.1:1/other…");
+  // Nothing listens on port 1: told, without the password, once known.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window->StatusLine()->text().startsWith("The archive cannot be reached: "); },
+      20000))
+      << window->StatusLine()->text().toStdString();
+  EXPECT_TRUE(window->StatusLine()->text().contains("postgresql://ann@127.0.0.1:1/other"));
+  EXPECT_FALSE(window->StatusLine()->text().contains("S3cret"));
+}
+
+TEST_F(WindowArchive, PreferencesTellThatAServerArchiveCanBeReached) {
+  const testing::PostgresServer server;
+  if (!server.Missing().empty()) GTEST_SKIP() << server.Missing();
+  RememberArchive({true, QString::fromStdString(server.Uri()), QStringLiteral("DK0ORV")});
+  QTimer::singleShot(0, window.get(), [] {
+    auto* shownDialog = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(shownDialog, nullptr);
+    QTest::mouseClick(shownDialog->OkButton(), Qt::LeftButton);
+  });
+  window->findChild<QAction*>("MnuPreferences")->trigger();
+  const QString reached =
+      QString::fromStdString("The archive at " + server.Uri() + " can be reached");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->StatusLine()->text() == reached; }, 20000))
+      << window->StatusLine()->text().toStdString();
 }
 
 }  // namespace
