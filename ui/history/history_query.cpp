@@ -28,16 +28,20 @@ constexpr std::int64_t kEndOfTime = std::numeric_limits<std::int64_t>::max() / 4
 
 }  // namespace
 
-HistoryQuery::HistoryQuery(std::string location, QObject* parent)
-    : QObject(parent), location_(std::move(location)), worker_([this] { Work(); }) {}
+HistoryQuery::HistoryQuery(std::string location)
+    : location_(std::move(location)), worker_([this] { Work(); }) {}
 
 HistoryQuery::~HistoryQuery() {
+  worker_.join();  // it has ended: this is posted as its last deed
+}
+
+void HistoryQuery::Retire() {
+  disconnect();  // no answer reaches anyone any more
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_one();
-  worker_.join();
 }
 
 void HistoryQuery::AskSatellites() {
@@ -93,7 +97,7 @@ void HistoryQuery::Work() {
       wake_.wait(lock, [this] {
         return stopping_ || pending_ || satellitesAsked_ || beaconAsked_ || !exports_.empty();
       });
-      if (stopping_) return;
+      if (stopping_) break;
       std::swap(satellites, satellitesAsked_);
       request.swap(pending_);
       beacon.swap(beaconAsked_);
@@ -135,6 +139,9 @@ void HistoryQuery::Work() {
     if (beacon) ReadBeacon(beacon->first, beacon->second);
     for (const RangeExport& range : exports) WriteRange(range);
   }
+  archive_.reset();
+  QMetaObject::invokeMethod(
+      this, [this] { delete this; }, Qt::QueuedConnection);
 }
 
 bool HistoryQuery::Stopping() {
@@ -248,8 +255,10 @@ void HistoryQuery::WriteRange(const RangeExport& range) {
             failure = file.Write(buffer);
             buffer.clear();
           }
-          return !failure;
+          return !failure && (records % 1024 != 0 || !Stopping());
         });
+    // Retired: the file is not finished; the temporary one goes with `file`.
+    if (Stopping()) return;
     if (!failure) failure = read;
     if (!failure) failure = file.Write(buffer);
     if (!failure) failure = file.Commit();

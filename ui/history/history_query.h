@@ -61,13 +61,18 @@ struct HistoryAnswer {
 // The archive's summaries for the History window, read on a thread of its
 // own so the window never waits for the database. Only the newest request
 // counts: one asked while another is read replaces any that waits, and the
-// answers of older ones are not delivered.
+// answers of older ones are not delivered. Its owner never waits for the
+// thread: it retires the query, which deletes itself once the thread is done.
 class HistoryQuery : public QObject {
   Q_OBJECT
 
  public:
-  explicit HistoryQuery(std::string location, QObject* parent = nullptr);
-  ~HistoryQuery() override;
+  explicit HistoryQuery(std::string location);
+
+  // Stops what is read or written as soon as it can (an export ends without
+  // its file, the partial one removed) and deletes the query afterwards,
+  // on the thread it lives in. Nothing more is emitted.
+  void Retire();
 
   // The satellites of the archive come as SatellitesRead.
   void AskSatellites();
@@ -93,6 +98,8 @@ class HistoryQuery : public QObject {
                    bool complete);
 
  private:
+  // Only through Retire, once the thread has ended.
+  ~HistoryQuery() override;
   void Work();
   Failure Open();
   HistoryAnswer Read(const HistoryRequest& request, std::uint64_t generation);

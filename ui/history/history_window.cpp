@@ -30,7 +30,7 @@ HistoryWindow::HistoryWindow(const std::string& archive, std::function<std::int6
     : QWidget(parent, Qt::Window),
       now_(std::move(now)),
       dialog_(dialog),
-      query_(new HistoryQuery(archive, this)) {
+      query_(new HistoryQuery(archive)) {
   setObjectName(QStringLiteral("HistoryWindow"));
   setWindowTitle(QStringLiteral("History – Orvinel"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -42,6 +42,7 @@ HistoryWindow::HistoryWindow(const std::string& archive, std::function<std::int6
   LoadLimits();
   connect(query_, &HistoryQuery::Exported, this,
           [this](const QString& path, qint64 records, const QString& failure) {
+            exporting_.clear();
             status_->setText(
                 failure.isEmpty()
                     ? QStringLiteral("%1 has been written (%2 records)").arg(path).arg(records)
@@ -55,7 +56,10 @@ HistoryWindow::HistoryWindow(const std::string& archive, std::function<std::int6
   if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(900, 640);
 }
 
-HistoryWindow::~HistoryWindow() = default;
+HistoryWindow::~HistoryWindow() {
+  // The archive may be slow or away: the window goes now, the query when done.
+  query_->Retire();
+}
 
 void HistoryWindow::FillSatellites(const std::vector<std::string>& satellites, int newest,
                                    const QString& failure) {
@@ -262,6 +266,8 @@ void HistoryWindow::Remember() const {
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {
   Stored().setValue(QStringLiteral("History/Geometry"), saveGeometry());
+  // Deleted on close: the export stops with the query.
+  if (!exporting_.isEmpty()) emit ExportStopped(exporting_);
   QWidget::closeEvent(event);
 }
 

@@ -48,6 +48,11 @@ class HistoryWindow : public QWidget {
   void ExportRange();
   void SavePicture();
 
+ signals:
+  // The window closed while the range was being written to `path`: the
+  // export was stopped and its partial file removed.
+  void ExportStopped(const QString& path);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -77,7 +82,8 @@ class HistoryWindow : public QWidget {
 
   std::function<std::int64_t()> now_;
   FileDialog& dialog_;
-  HistoryQuery* query_;
+  HistoryQuery* query_;  // retired, not deleted, when the window goes
+  QString exporting_;    // the file being written; empty when none
   QComboBox* satellite_;
   std::array<QComboBox*, kPlots> channels_{};
   QComboBox* range_;

@@ -39,6 +39,7 @@ void HistoryWindow::ExportRange() {
   range.decimalSeparator = DecimalSeparator();
   range.path = QFile::encodeName(path).toStdString();
   status_->setText(QStringLiteral("Writing %1…").arg(path));
+  exporting_ = path;
   query_->Export(std::move(range));
 }
 

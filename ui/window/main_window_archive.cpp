@@ -91,6 +91,12 @@ void MainWindow::ShowHistory() {
     historyWindow_ = new HistoryWindow(
         QFile::encodeName(RememberedArchive().location).toStdString(),
         [] { return QDateTime::currentMSecsSinceEpoch(); }, *services_.dialog, this);
+    connect(historyWindow_, &HistoryWindow::ExportStopped, this, [this](const QString& path) {
+      status_->setText(QStringLiteral("The History window was closed while %1 was written: the "
+                                      "export was stopped and no file was left")
+                           .arg(path));
+      status_->home(false);
+    });
   }
   historyWindow_->show();
   historyWindow_->raise();

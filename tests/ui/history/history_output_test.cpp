@@ -1,10 +1,15 @@
+#include <libpq-fe.h>
+
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolTip>
+#include <filesystem>
 
 #include "history_fixture.h"
+#include "postgres_server.h"
 #include "run_program.h"
 
 namespace orvinel {
@@ -135,6 +140,43 @@ TEST_F(HistoryOutputTest, ALivePassIntoTheArchiveAddsPointsToTheLastDay) {
   entry.record.Value(testing::kBatteryVolt) = 8.5;
   ASSERT_TRUE(archive.value()->Add({entry}, {"DK0ORV", "127.0.0.1:8001"}).ok());
   EXPECT_TRUE(QTest::qWaitFor([&] { return beacons() == before + 1; }, 10000));
+}
+
+TEST(HistoryExport, ClosingTheWindowStopsTheExportAtOnceAndLeavesNoFile) {
+  const testing::PostgresServer server;
+  if (!server.Missing().empty()) GTEST_SKIP() << server.Missing();
+  testing::MakeWeek(server.Uri());
+  QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
+  testing::TempDir dir;
+  testing::ScriptedDialog dialog;
+  auto* window = new HistoryWindow(
+      server.Uri(), [] { return kWeekStart + 8 * kDay; }, dialog);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Answers() > 0; }, 10000));
+  QString stopped;
+  QObject::connect(window, &HistoryWindow::ExportStopped,
+                   [&](const QString& path) { stopped = path; });
+
+  // Another program holds the beacons: the export waits for the server.
+  PGconn* holder = PQconnectdb(server.Uri().c_str());
+  PQclear(PQexec(holder, "BEGIN; LOCK TABLE beacons IN ACCESS EXCLUSIVE MODE"));
+  const QString path = QString::fromStdString(dir.Path("range.csv"));
+  dialog.writeAnswers.push_back(path);
+  window->ExportRange();
+  window->close();  // the window goes at once, not when the export is done
+  EXPECT_EQ(stopped, path);
+  QPointer<HistoryWindow> closing(window);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 5000));
+
+  PQclear(PQexec(holder, "COMMIT"));
+  PQfinish(holder);
+  // The export ends without its file; nothing partial stays beside it.
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir.Root()), {});
+  };
+  QTest::qWait(500);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return entries() == 0; }, 10000));
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 }  // namespace
