@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "conversion.h"
+#include "frame_decoder.h"
 #include "output_file.h"
 #include "record_output.h"
+#include "text_helpers.h"
 #include "time_bound.h"
 
 namespace orvinel::cli {
@@ -60,7 +62,15 @@ int WriteFromArchive(const Options& options, char decimalSeparator, RecordCheck*
   const std::unique_ptr<Archive> archive = OpenToolArchive(reading.archive, ArchiveAccess::Read);
   if (!archive) return 1;
   BeaconFilter filter;
-  filter.satellite = reading.satellite;
+  if (reading.satellite) {
+    // The archive keeps the satellite under the name its records carry.
+    std::string kept;
+    AssignReplaced(kept, *reading.satellite, kFramesSatelliteName, kKeptSatelliteName);
+    if (kept != *reading.satellite && !options.quiet)
+      std::fprintf(stderr, "orvinel-export: %s is kept as %s; the records of %s are written\n",
+                   reading.satellite->c_str(), kept.c_str(), kept.c_str());
+    filter.satellite = kept;
+  }
   const std::int64_t now = NowMilliseconds();
   if (!reading.since.empty()) filter.since = ParseTimeBound(reading.since, now);
   if (!reading.until.empty()) filter.until = ParseTimeBound(reading.until, now);

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 #include "program_info.h"
@@ -197,6 +198,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       options.fromArchive = ArchiveReading{};
       options.fromArchive->archive = *value;
     } else if (name == "satellite") {
+      if (value->empty()) return UsageError("--satellite needs a satellite identifier");
       selection.satellite = *value;
       selectionGiven = true;
     } else if (name == "since" || name == "until") {
@@ -248,6 +250,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (options.fromArchive) {
     selection.archive = options.fromArchive->archive;
     options.fromArchive = selection;
+  }
+  if (!selection.since.empty() && !selection.until.empty()) {
+    // Spans count back from one moment, so both bounds are taken at once.
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    if (*ParseTimeBound(selection.since, now) >= *ParseTimeBound(selection.until, now))
+      return UsageError("--since (" + selection.since + ") is not before --until (" +
+                        selection.until + ")");
   }
   return Checked(std::move(line), !record.empty(), duration.has_value(), firstKind.has_value(),
                  selectionGiven);

@@ -4,6 +4,7 @@
 #include <unicode/ustring.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <vector>
@@ -42,7 +43,10 @@ std::string OrderForm(std::string_view path) {
     std::size_t slash = whole.find('/', start);
     if (slash == std::string::npos) slash = whole.size();
     const std::string_view component(whole.data() + start, slash - start);
-    if (!component.empty() && component != ".") form.append("/").append(component);
+    if (component == "..")
+      form.erase(std::min(form.size(), form.rfind('/')));  // "/.." is "/"
+    else if (!component.empty() && component != ".")
+      form.append("/").append(component);
     start = slash + 1;
   }
   return form.empty() ? "/" : form;

@@ -6,8 +6,10 @@
 namespace orvinel {
 
 // The form of a path the reading order of a batch compares: absolute (taken
-// against the working folder) with "." and empty components dropped, so
-// "./z.kss" and "/home/ann/z.kss" sort alike. Other bytes are kept as given.
+// against the working folder) with "." and empty components dropped and each
+// ".." taking the component before it away, as the file system resolves it
+// (links aside), so "./z.kss", "y/../z.kss" and "/home/ann/z.kss" sort
+// alike. Other bytes are kept as given.
 std::string OrderForm(std::string_view path);
 
 // The reading order of a batch, the same in the window and the tool, for

@@ -145,7 +145,8 @@ bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
   std::string_view fields[kChannelCount];
   const int fieldCount = SplitFields(text, fields);
 
-  if (fieldCount > 0) AssignReplaced(slot.SatId, fields[0], "TY-7", "TY-4");
+  if (fieldCount > 0)
+    AssignReplaced(slot.SatId, fields[0], kFramesSatelliteName, kKeptSatelliteName);
   DecodeValueFields(fields, fieldCount, slot, sources_,
                     std::make_index_sequence<static_cast<std::size_t>(kChannelCount - 1)>());
   records_.RecordComplete(frame);

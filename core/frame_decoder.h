@@ -10,6 +10,11 @@
 
 namespace orvinel {
 
+// The satellite identifier the frames write as TY-7 is kept as TY-4, in
+// every record and in the archive.
+inline constexpr std::string_view kFramesSatelliteName = "TY-7";
+inline constexpr std::string_view kKeptSatelliteName = "TY-4";
+
 // The one place frames become records. It holds the reception time in
 // force, which timestamp frames (and the time lines of a hex-dump log) set
 // and which carries from file to file of a batch. Each telemetry frame's

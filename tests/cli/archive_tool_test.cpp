@@ -300,5 +300,19 @@ TEST(ArchiveTool, AReadOnlyArchiveInAReadOnlyFolderIsRead) {
   EXPECT_EQ(ReadAll(err), "orvinel-export: 50 records written\n");
 }
 
+TEST(ArchiveTool, TheFramesNameOfTheSatelliteSelectsWhatItIsKeptAs) {
+  const TempDir dir;
+  const std::string archive = dir.Path("archive.sqlite");
+  ASSERT_EQ(
+      RunProgram(kTool, {"--archive=" + archive, kSamples + "/pass-2026-10-14a.kss"}).exitCode, 0);
+  const auto asKept = RunProgram(kTool, {"--from-archive=" + archive, "--satellite=TY-4"});
+  const auto asFramed = RunProgram(kTool, {"--from-archive=" + archive, "--satellite=TY-7"});
+  EXPECT_EQ(asFramed.exitCode, 0);
+  EXPECT_GT(std::count(asKept.out.begin(), asKept.out.end(), '\n'), 1);
+  EXPECT_EQ(asFramed.out, asKept.out);
+  EXPECT_EQ(asFramed.err.substr(0, asFramed.err.find('\n') + 1),
+            "orvinel-export: TY-7 is kept as TY-4; the records of TY-4 are written\n");
+}
+
 }  // namespace
 }  // namespace orvinel
