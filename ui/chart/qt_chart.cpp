@@ -2,6 +2,8 @@
 
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -144,11 +146,9 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   for (QAbstractSeries* series : all)
     if (series != bars_) series->setVisible(false);
 
-  connect(barSet_, &QBarSet::hovered, this,
-          [this](bool shown, int index) { ShowRowTip(shown, index); });
-  connect(line_, &QLineSeries::hovered, this, [this](const QPointF& point, bool shown) {
-    ShowRowTip(shown, static_cast<int>(std::lround(point.x())));
-  });
+  // The tip follows the pointer over the plot, whatever lies under it (a
+  // bar, the line, a limit line, a mark).
+  viewport()->setMouseTracking(true);
   // The room for the labels is known once the chart has been laid out.
   connect(chart_, &QChart::plotAreaChanged, this, &QtChart::PlaceLabels, Qt::QueuedConnection);
 }
@@ -327,12 +327,39 @@ void QtChart::SetRowDescriber(std::function<QString(int)> describe) {
   describeRow_ = std::move(describe);
 }
 
-void QtChart::ShowRowTip(bool shown, int index) {
-  if (!shown || !describeRow_ || index < 0 || index >= values_.size()) {
+bool QtChart::ShowRowTip(const QPoint& viewportPoint, const QPoint& globalPoint) {
+  const int row = describeRow_ ? RowAt(viewportPoint) : -1;
+  if (row < 0) return false;
+  QToolTip::showText(globalPoint, describeRow_(row + 1), this);
+  return true;
+}
+
+void QtChart::mouseMoveEvent(QMouseEvent* event) {
+  QChartView::mouseMoveEvent(event);
+  const QPoint at = event->position().toPoint();
+  if (!ShowRowTip(at, event->globalPosition().toPoint()) && QToolTip::text() != toolTip())
     QToolTip::hideText();
-    return;
+}
+
+void QtChart::leaveEvent(QEvent* event) {
+  QChartView::leaveEvent(event);
+  QToolTip::hideText();
+}
+
+int QtChart::RowAt(const QPoint& viewportPoint) const {
+  const QPointF scene = mapToScene(viewportPoint);
+  if (!chart_->plotArea().contains(scene)) return -1;
+  const auto row = static_cast<int>(std::lround(chart_->mapToValue(scene, ShownSeries()).x()));
+  return row >= 0 && row < values_.size() ? row : -1;
+}
+
+bool QtChart::event(QEvent* event) {
+  // Over a row its record, not the view's own words.
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (ShowRowTip(viewport()->mapFrom(this, help->pos()), help->globalPos())) return true;
   }
-  QToolTip::showText(QCursor::pos(), describeRow_(index + 1), this);
+  return QChartView::event(event);
 }
 
 void QtChart::SetRangeOnce(QValueAxis* axis, double low, double high) {

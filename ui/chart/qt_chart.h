@@ -47,14 +47,23 @@ class QtChart : public QChartView {
   int MarkedRow() const { return markedRow_; }
   static const QColor& MarkColor();
 
+ protected:
+  // The resting pointer's tip: the record under it, over whatever is drawn there.
+  bool event(QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
  private:
+  // The row (from 0) under a point of the viewport; -1 outside the plot.
+  int RowAt(const QPoint& viewportPoint) const;
   void PlaceCategories(int tickStep, int labelStep);
   void PlaceLabels();
   int LabelStride(int requested) const;
   void ScaleValueAxis();
   void ShowMark();
   void ShowLimits(const ChartData& chart);
-  void ShowRowTip(bool shown, int index);
+  // Shows the tip of the row at a point of the viewport; false off the rows.
+  bool ShowRowTip(const QPoint& viewportPoint, const QPoint& globalPoint);
   static void SetRangeOnce(QValueAxis* axis, double low, double high);
 
   qreal dpi_;

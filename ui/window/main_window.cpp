@@ -20,6 +20,7 @@
 #include "settings_file.h"
 #include "text_fit.h"
 #include "user_settings.h"
+#include "whole_text_line.h"
 #include "widget_look.h"
 
 namespace orvinel {
@@ -52,7 +53,7 @@ const QString kLongestCounter = QStringLiteral("#1000 / 1000");
 
 QLineEdit* MakeLineBox(QWidget* parent, const char* name, Qt::Alignment alignment,
                        const QColor& textColor) {
-  auto* box = new QLineEdit(parent);
+  auto* box = new WholeTextLine(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setReadOnly(true);
   box->setFrame(false);

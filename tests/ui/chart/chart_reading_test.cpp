@@ -5,10 +5,12 @@
 #include <QBarSet>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
 
 #include "frames.h"
+#include "user_limits.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -73,6 +75,36 @@ TEST_F(ChartReading, HoveringABarShowsItsRecord) {
   QTest::mouseMove(chart->viewport(), point);
   EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
   EXPECT_EQ(QToolTip::text(), "#3, 2018-11-05 08:01:30: -200.3 mA");
+}
+
+TEST_F(ChartReading, HoveringShowsTheRecordWhereLimitLinesAreDrawnToo) {
+  // Lines across the whole plot, above the bars and the line.
+  const testing::UserLimits limits(
+      "[Battery Volt]\nred_low = 7.0\nyellow_low = 7.4\nyellow_high = 8.3\nred_high = 8.45\n");
+  Load("pass.kss", CaptureOf(10));
+  window->Panel()->ChannelButton(3)->click();
+  QtChart* chart = window->Chart();
+  for (const bool bars : {true, false}) {
+    SCOPED_TRACE(bars ? "bars" : "line");
+    if (!bars) Find<QCheckBox>("Check1")->click();
+    QApplication::processEvents();
+    const QRectF plot = chart->chart()->plotArea();
+    const QPointF onRow = chart->chart()->mapToPosition(QPointF(2, 8.103), chart->ShownSeries());
+    for (const qreal y : {onRow.y(), plot.top() + 2, plot.bottom() - 2}) {
+      SCOPED_TRACE(y);
+      QToolTip::hideText();
+      const QPoint point = chart->mapFromScene(QPointF(onRow.x(), bars ? y : onRow.y()));
+      QTest::mouseMove(chart->viewport(), point - QPoint(0, 40));
+      QTest::mouseMove(chart->viewport(), point);
+      EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+      EXPECT_EQ(QToolTip::text(), "#3, 2018-11-05 08:01:30: 8.103 V");
+      // The pointer rests: the view's own tip would come now.
+      QHelpEvent rest(QEvent::ToolTip, chart->viewport()->mapTo(chart, point),
+                      chart->viewport()->mapToGlobal(point));
+      QApplication::sendEvent(chart, &rest);
+      EXPECT_EQ(QToolTip::text(), "#3, 2018-11-05 08:01:30: 8.103 V");
+    }
+  }
 }
 
 TEST_F(ChartReading, TheRecordOnDisplayIsMarkedAndFollowsTheBrowser) {

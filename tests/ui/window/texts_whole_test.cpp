@@ -82,6 +82,22 @@ TEST_P(TextsAreWhole, TheDateEvenUnderALocaleChosenAfterStartUp) {
   EXPECT_TRUE(ShowsWhole(date)) << date->text().toStdString();
 }
 
+// A message longer than the status line can show is read whole in its tip,
+// and by a screen reader in its description.
+TEST_P(TextsAreWhole, ALongStatusMessageIsInItsTipAndDescription) {
+  auto* status = Find<QLineEdit>("Text4");
+  const QString longText = QStringLiteral(
+      "Connection to server.example.org:8001 lost: the server closed the "
+      "connection; retrying in 5 s, and every frame since is kept in the recording");
+  status->setText(longText);
+  ASSERT_FALSE(ShowsWhole(status));
+  EXPECT_EQ(status->toolTip(), longText);
+  EXPECT_EQ(status->accessibleDescription(), longText);
+  status->setText(QStringLiteral("pass.kss"));
+  EXPECT_EQ(status->toolTip(), "");
+  EXPECT_EQ(status->accessibleDescription(), "pass.kss");
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, TextsAreWhole,
                          ::testing::Values(QLocale(QLocale::English, QLocale::UnitedStates),
                                            QLocale(QLocale::German, QLocale::Germany),
