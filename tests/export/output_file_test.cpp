@@ -114,7 +114,9 @@ TEST(SameFile, ComparesFilesNotSpellings) {
   EXPECT_TRUE(SameFile(path, dir.Path("link.bmp")));
   EXPECT_FALSE(SameFile(path, dir.Path("other.bmp")));
   EXPECT_FALSE(SameFile(path, dir.Path("missing.bmp")));
-  EXPECT_FALSE(SameFile(dir.Path("missing.bmp"), dir.Path("missing.bmp")));
+  // A file about to be made is one place, however it is spelled.
+  EXPECT_TRUE(SameFile(dir.Path("missing.bmp"), root + "/sub/../missing.bmp"));
+  EXPECT_FALSE(SameFile(dir.Path("missing.bmp"), dir.Path("other-missing.bmp")));
 }
 
 }  // namespace

@@ -68,10 +68,21 @@ void ArchiveKeeper::Queue(Job job) {
   job.source = source_;
   if (!job.probe) job.location = location_;
   job.holdable = pass_;
-  std::unique_lock<std::mutex> lock(mutex_);
-  // A reader far ahead of the archive waits for it rather than filling memory.
-  changed_.wait(lock, [this] { return jobs_.size() < kMostQueued; });
-  jobs_.push_back(std::move(job));
+  const std::lock_guard<std::mutex> lock(mutex_);
+  // The window never waits for the archive (a server may take seconds to be
+  // given up on). A batch keeps to HasRoom(); the small handovers of a pass
+  // join the last one waiting, so the queue stays short.
+  Job* last = jobs_.empty() ? nullptr : &jobs_.back();
+  const bool joins = jobs_.size() >= kMostQueued && last && !job.endsRun && !job.probe &&
+                     !last->endsRun && !last->probe && last->location == job.location &&
+                     last->holdable == job.holdable && last->source.station == job.source.station &&
+                     last->source.input == job.source.input;
+  if (joins) {
+    last->entries.insert(last->entries.end(), std::make_move_iterator(job.entries.begin()),
+                         std::make_move_iterator(job.entries.end()));
+  } else {
+    jobs_.push_back(std::move(job));
+  }
   changed_.notify_all();
 }
 

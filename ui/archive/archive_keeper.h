@@ -16,12 +16,11 @@
 namespace orvinel {
 
 // Keeps the window's records in the archive. The writing happens on a thread
-// of its own, so the window does not wait for the database; only a reader
-// that runs more than a few batches ahead of it waits, so memory stays
-// bounded. A run is a batch of files or a live pass: what it added is told
-// at its end. Why the archive could not be written is told as soon as that
-// is known, once; the rest of that run is not archived, and its end tells
-// how many records did not reach the archive and what to do.
+// of its own, so the window never waits for the database; a reader keeps
+// to HasRoom(), so memory stays bounded. A run is a batch of files or a live pass: what it added is
+// told at its end. Why the archive could not be written is told as soon as that is known, once; the
+// rest of that run is not archived, and its end tells how many records did not reach the archive
+// and what to do.
 class ArchiveKeeper : public QObject {
   Q_OBJECT
 
@@ -85,7 +84,7 @@ class ArchiveKeeper : public QObject {
 
   static constexpr std::size_t kBatch = 8192;
   // Batches ahead of the archive: a reader that asks HasRoom() keeps to the
-  // first; past the second, handing over waits, whoever hands over.
+  // first; past the second, a handover joins the last one queued.
   static constexpr std::size_t kQueued = 4;
   static constexpr std::size_t kMostQueued = 8;
   static constexpr std::size_t kHoldLimit = 262144;  // about 64 MiB of a pass's records
