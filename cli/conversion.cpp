@@ -17,8 +17,9 @@ void Conversion::TellLongLines(const std::string& name, const SkippedLines& line
     ReportFailure(name, "line " + std::to_string(number) + " " + kLongLineText);
   const std::int64_t more = lines.count - static_cast<std::int64_t>(lines.numbers.size());
   if (more > 0)
-    ReportFailure(name, std::to_string(more) + " more lines are longer than 16 MiB; they were "
-                                                "skipped");
+    ReportFailure(name, std::to_string(more) +
+                            " more lines are longer than 16 MiB; they were "
+                            "skipped");
 }
 
 Conversion::Conversion(const Options& options, RecordOutput* output, ArchiveWriter* archive,

@@ -65,8 +65,8 @@ class CaptureStream {
   CaptureKind kind_;
   KissDeframer deframer_;
   HexDumpFrame logFrame_;
-  std::string start_;  // the first bytes, while the kind is not known yet
-  std::string line_;   // a log line that is not finished yet
+  std::string start_;            // the first bytes, while the kind is not known yet
+  std::string line_;             // a log line that is not finished yet
   std::int64_t lineNumber_ = 1;  // of the log line being read
   bool skippingLine_ = false;    // the line being read is too long: its rest is passed over
   SkippedLines longLines_;

@@ -1,9 +1,10 @@
 // A run that would write one of its files over another is refused with 2
 // before anything is opened, and the file it named is left as it was.
+#include "file_collisions.h"
+
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
-#include "file_collisions.h"
 #include "frames.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -31,11 +32,14 @@ struct Collision {
 TEST(FileCollisions, ARunNamingTheArchiveForAnotherFileIsRefusedAndTheArchiveKept) {
   const Collision cases[] = {
       {"the table", {"--archive={A}", "-o", "{A}", "{C}"}, " is the archive; it is not replaced"},
-      {"the table, spelled otherwise", {"--archive={A}", "-o", "{D}/sub/../a.sqlite", "{C}"},
+      {"the table, spelled otherwise",
+       {"--archive={A}", "-o", "{D}/sub/../a.sqlite", "{C}"},
        " is the archive; it is not replaced"},
-      {"the table of the archive read", {"--from-archive={A}", "-o", "{A}"},
+      {"the table of the archive read",
+       {"--from-archive={A}", "-o", "{A}"},
        " is the archive; it is not replaced"},
-      {"the recording", {"--connect=127.0.0.1:1", "--record={A}", "--archive={A}"},
+      {"the recording",
+       {"--connect=127.0.0.1:1", "--record={A}", "--archive={A}"},
        " is the archive; the frames received are not recorded into it"},
   };
   for (const bool archiveThere : {true, false}) {

@@ -143,10 +143,10 @@ void ConnectDialog::Browse() {
 
 void ConnectDialog::accept() {
   const QString capture = Target().captureFile;
-  if (!archiveFile_.isEmpty() &&
-      SameFile(QFile::encodeName(capture).toStdString(), QFile::encodeName(archiveFile_).toStdString())) {
-    refusal_->setText(QStringLiteral("%1 is the archive; choose another file to record to.")
-                          .arg(capture));
+  if (!archiveFile_.isEmpty() && SameFile(QFile::encodeName(capture).toStdString(),
+                                          QFile::encodeName(archiveFile_).toStdString())) {
+    refusal_->setText(
+        QStringLiteral("%1 is the archive; choose another file to record to.").arg(capture));
     refusal_->show();
     file_->setFocus();
     return;

@@ -77,12 +77,15 @@ QStringList Mnemonics(const QWidget& dialog) {
 
 TEST(FirstStart, EveryMnemonicOfADialogIsItsOwn) {
   testing::ScriptedDialog files;
-  ConnectDialog connect({{QStringLiteral("localhost"), 8001}, QStringLiteral("/tmp/pass.kss"),
-                         true, {QStringLiteral("/dev/ttyUSB0"), 9600, false}},
+  ConnectDialog connect({{QStringLiteral("localhost"), 8001},
+                         QStringLiteral("/tmp/pass.kss"),
+                         true,
+                         {QStringLiteral("/dev/ttyUSB0"), 9600, false}},
                         QString(), files, nullptr);
   PreferencesDialog preferences(
       {true, QStringLiteral("/tmp/archive.sqlite"), QStringLiteral("DK0ORV")}, nullptr);
-  for (const QWidget* dialog : {static_cast<QWidget*>(&connect), static_cast<QWidget*>(&preferences)}) {
+  for (const QWidget* dialog :
+       {static_cast<QWidget*>(&connect), static_cast<QWidget*>(&preferences)}) {
     SCOPED_TRACE(dialog->objectName().toStdString());
     const QStringList letters = Mnemonics(*dialog);
     EXPECT_GE(letters.size(), 3);
