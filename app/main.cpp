@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
 
   // Qt aborts when it finds no display; say what to do instead.
   if (!orvinel::HasDisplay(argc, argv)) {
-    std::fputs(
-        "orvinel: cannot open a display (DISPLAY is not set); to convert captures without one, "
-        "use orvinel-export\n",
-        stderr);
+    std::fprintf(stderr,
+                 "orvinel: cannot open a display (DISPLAY is not set); to convert captures "
+                 "without one, use %s\n",
+                 orvinel::ExportToolPlace().c_str());
     return 1;
   }
   QApplication app(argc, argv);

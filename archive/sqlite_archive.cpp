@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 #include "archive_schema.h"
@@ -56,6 +57,19 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The folders a new archive file goes in, made where missing: those of the
+// default place (the user's data) for the user alone, as its siblings are.
+Failure MakeFolderOf(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  std::error_code error;
+  if (std::filesystem::is_directory(folder, error)) return std::nullopt;
+  std::filesystem::create_directories(folder, error);
+  if (error) return "cannot make its folder " + folder + ": " + error.message();
+  if (path == DefaultArchivePath())
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+  return std::nullopt;
+}
+
 // A path as a SQLite URI takes it: "%", "?" and "#" escaped.
 std::string UriPath(const std::string& path) {
   std::string escaped;
@@ -99,6 +113,8 @@ Result<std::unique_ptr<Archive>> SqliteArchive::Open(const std::string& path,
   if (reading && !there) return Opened::Failed(path + ": there is no such file, so no archive");
   if (reading && status.st_size == 0)
     return Opened::Failed(path + ": the file is empty: no archive");
+  if (!reading && !there)
+    if (const Failure failure = MakeFolderOf(path)) return Opened::Failed(path + ": " + *failure);
   std::unique_ptr<Archive> archive;
   const Failure failure = Guarded([&]() -> Failure {
     std::unique_ptr<SQLite::Database> db;

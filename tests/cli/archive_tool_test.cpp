@@ -314,5 +314,22 @@ TEST(ArchiveTool, TheFramesNameOfTheSatelliteSelectsWhatItIsKeptAs) {
             "orvinel-export: TY-7 is kept as TY-4; the records of TY-4 are written\n");
 }
 
+TEST(ArchiveTool, ANewAccountsArchiveIsMadeWithItsFolders) {
+  const TempDir home;
+  const std::string archive = home.Path(".local/share/orvinel/archive.sqlite");
+  const auto run = RunProgram(kTool, {"--archive=" + archive, kSamples + "/pass-2026-10-14a.kss"},
+                              {}, {"HOME=" + home.Root().string(), "XDG_DATA_HOME="});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_GT(Count(archive, "SELECT count(*) FROM records"), 0);
+  // The default place is the user's alone; a folder named otherwise is made as any other.
+  EXPECT_EQ(std::filesystem::status(home.Path(".local/share/orvinel")).permissions(),
+            std::filesystem::perms::owner_all);
+  const std::string elsewhere = home.Path("station/archives/a.sqlite");
+  EXPECT_EQ(
+      RunProgram(kTool, {"--archive=" + elsewhere, kSamples + "/pass-2026-10-14a.kss"}).exitCode,
+      0);
+  EXPECT_TRUE(std::filesystem::exists(elsewhere));
+}
+
 }  // namespace
 }  // namespace orvinel

@@ -1,7 +1,5 @@
 #include "archive_keeper.h"
 
-#include <filesystem>
-
 #include "archive_shortfall.h"
 #include "server_secrets.h"
 
@@ -195,11 +193,6 @@ void ArchiveKeeper::TellRunEnd() {
 Failure ArchiveKeeper::OpenAt(const std::string& location) {
   if (archive_ && openLocation_ == location) return std::nullopt;
   archive_.reset();
-  // The folder of a file is made when missing, as the default's is at first.
-  if (!IsServerLocation(location)) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(location).parent_path(), ignored);
-  }
   Result<std::unique_ptr<Archive>> opened = OpenArchive(location);
   if (!opened.ok()) return opened.failure();
   archive_ = std::move(opened.value());

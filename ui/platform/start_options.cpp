@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "program_info.h"
 #include "program_version.h"
@@ -82,6 +83,22 @@ bool HasDisplay(int argc, char** argv) {
         std::strncmp(argv[k], "--platform=", 11) == 0)
       return true;
   return false;
+}
+
+std::string ExportToolPlace() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    // Installed, the two lie side by side; in a build folder the tool is in cli/.
+    for (const std::filesystem::path& tool :
+         {self.parent_path() / "orvinel-export",
+          self.parent_path().parent_path() / "cli" / "orvinel-export"}) {
+      std::error_code missing;
+      if (std::filesystem::is_regular_file(tool, missing))
+        return std::filesystem::weakly_canonical(tool, missing).string();
+    }
+  }
+  return "orvinel-export (installed with the package)";
 }
 
 }  // namespace orvinel

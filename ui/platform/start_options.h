@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace orvinel {
 
@@ -23,5 +24,9 @@ StartOptions ParseStartOptions(const QByteArrayList& arguments);
 // Whether Qt can be given a display: a platform is named (-platform,
 // QT_QPA_PLATFORM), or DISPLAY or WAYLAND_DISPLAY is set.
 bool HasDisplay(int argc, char** argv);
+
+// Where the export tool, which needs no display, is for this program: beside
+// it once installed, in cli/ of its build folder.
+std::string ExportToolPlace();
 
 }  // namespace orvinel

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <filesystem>
 #include <memory>
 
 #include "connect_dialog.h"
@@ -25,9 +26,11 @@ TEST(FirstStart, WithoutADisplayTheProgramSaysWhatToUseInstead) {
       testing::RunProgram("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
                                            "QT_QPA_PLATFORM", ORVINEL_PROGRAM, "pass.kss"});
   EXPECT_EQ(run.exitCode, 1);
+  // The tool beside a build's program is in cli/ of the build.
   EXPECT_EQ(run.err,
             "orvinel: cannot open a display (DISPLAY is not set); to convert captures without "
-            "one, use orvinel-export\n");
+            "one, use " +
+                std::filesystem::weakly_canonical(ORVINEL_EXPORT_TOOL).string() + "\n");
 }
 
 TEST(FirstStart, TheChartAreaSaysWhatToDoUntilTheFirstBatch) {
