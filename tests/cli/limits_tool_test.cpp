@@ -188,17 +188,22 @@ TEST(LimitsTool, TheExtendedRecordsGainALimitsColumnAndKey) {
   EXPECT_EQ(lines[1].substr(lines[1].size() - limitsKey.size()), limitsKey);
 }
 
-// The limits file installed with the program reads without a fault, and the
-// sample passes are within it.
-TEST(LimitsTool, TheInstalledLimitsFitTheSamplePasses) {
+// The limits file installed with the program reads without a fault, and in
+// the samples finds what a newcomer should see: the second pass's brown-out
+// below red low and the reset after it, and the mode changes.
+TEST(LimitsTool, TheInstalledLimitsFindTheSamplesBrownOut) {
   const std::string samples = ORVINEL_SAMPLES_DIR;
   const testing::ProgramRun run =
       RunProgram(kTool, {"-q", "--check-limits", "--limits=" + samples + "/../docs/limits.ini",
                          samples + "/pass-2026-10-14a.kss", samples + "/pass-2026-10-14b.kss",
                          samples + "/pass-2026-10-15.txt", samples + "/passes-2026-10-16.kss"});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.find("limit"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out,
+            "2026-10-14 10:13:31;TY-4;runnig Mode;2;mode change\n"
+            "2026-10-14 10:15:00;TY-4;Battery Volt;6.912;below red low 7 V\n"
+            "2026-10-14 10:15:31;TY-4;Uptime;9;reset\n"
+            "2026-10-15 09:12:00;TY-4;runnig Mode;1;mode change\n");
 }
 
 }  // namespace
