@@ -21,8 +21,6 @@ constexpr qreal kLinePoints = 1.5;
 // Room Qt Charts keeps around a label turned on its side, beyond the height
 // of its font: below it, a label is elided.
 constexpr qreal kLabelRoom = 9;
-const QColor kSeriesColor(0x1F, 0x5F, 0xBF);
-const QColor kMarkColor(0xE0, 0x7B, 0x00);
 const QChar kZeroWidthSpace(0x200B);
 
 struct NiceRange {
@@ -66,7 +64,7 @@ QString ValueLabelFormat(const NiceRange& range) {
 }  // namespace
 
 const QColor& QtChart::MarkColor() {
-  return kMarkColor;
+  return kMarkOrange;
 }
 
 QtChart::QtChart(qreal logicalDpi, QWidget* parent)
@@ -95,14 +93,14 @@ QtChart::QtChart(qreal logicalDpi, QWidget* parent)
   chart_->setLocalizeNumbers(true);
   setChart(chart_);
 
-  barSet_->setColor(kSeriesColor);
-  barSet_->setBorderColor(kSeriesColor);
-  barSet_->setSelectedColor(kMarkColor);
+  barSet_->setColor(kSeriesBlue);
+  barSet_->setBorderColor(kSeriesBlue);
+  barSet_->setSelectedColor(kMarkOrange);
   bars_->append(barSet_);
   bars_->setBarWidth(0.8);
-  line_->setColor(kSeriesColor);
-  marker_->setColor(kMarkColor);
-  marker_->setBorderColor(kMarkColor);
+  line_->setColor(kSeriesBlue);
+  marker_->setColor(kMarkOrange);
+  marker_->setBorderColor(kMarkOrange);
   marker_->setMarkerSize(7);
   // Beyond a limit: a square in red, a triangle in gold; the shapes tell
   // apart what the colours might not.
@@ -174,13 +172,13 @@ void QtChart::Show(const ChartData& chart) {
   if (style_ == ChartStyle::Bars) {
     barSet_->remove(0, barSet_->count());
     barSet_->append(QList<qreal>(values_.begin(), values_.end()));
-    barSet_->setPen(QPen(kSeriesColor, 0));
+    barSet_->setPen(QPen(kSeriesBlue, 0));
   } else {
     QList<QPointF> points;
     points.reserve(rows);
     for (int i = 0; i < rows; ++i) points.append(QPointF(i, values_[i]));
     line_->replace(points);
-    line_->setPen(QPen(kSeriesColor, linePixels < 1 ? 0 : linePixels));
+    line_->setPen(QPen(kSeriesBlue, linePixels < 1 ? 0 : linePixels));
   }
   bars_->setVisible(style_ == ChartStyle::Bars);
   line_->setVisible(style_ == ChartStyle::Line);

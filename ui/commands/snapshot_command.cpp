@@ -91,7 +91,10 @@ void SnapshotCommand::SavePng(const std::string& bitmap, const QImage& shot) {
   // would: 256 colours, the window's grey transparent, the bitmap removed (-D).
   const std::string png = WithExtension(bitmap, "png");
   const QString path = QFile::decodeName(QByteArray::fromStdString(png));
-  const WriteOutcome saved = WriteWholeFile(png, ImageBytes(PngPicture(shot, kGrey), "png"));
+  // What the window draws on purpose keeps its colour, however few its pixels.
+  const QList<QColor> drawn = {kSelectedYellow, kSeriesBlue, kMarkOrange,
+                               LimitColor(LimitLevel::Red), LimitColor(LimitLevel::Yellow)};
+  const WriteOutcome saved = WriteWholeFile(png, ImageBytes(PngPicture(shot, kGrey, drawn), "png"));
   if (!saved.ok()) {
     ShowWriteFailure(messages_, window_.MessageParent(), path, saved, QStringLiteral("save"));
     return;

@@ -6,7 +6,7 @@
 
 namespace orvinel {
 
-QImage PngPicture(const QImage& picture, const QColor& transparent) {
+QImage PngPicture(const QImage& picture, const QColor& transparent, const QList<QColor>& keep) {
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
   const QRgb grey = transparent.rgb();
   QHash<QRgb, int> counts;
@@ -21,9 +21,11 @@ QImage PngPicture(const QImage& picture, const QColor& transparent) {
   std::sort(byCount.begin(), byCount.end(), std::greater<>());
 
   QList<QRgb> table{grey};
+  for (const QColor& colour : keep)
+    if (counts.contains(colour.rgb()) && !table.contains(colour.rgb())) table.append(colour.rgb());
   for (const auto& [count, colour] : byCount) {
     if (table.size() == 256) break;
-    table.append(colour);
+    if (!table.contains(colour)) table.append(colour);
   }
   QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
   table[0] = qRgba(qRed(grey), qGreen(grey), qBlue(grey), 0);

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "fake_platform.h"
 #include "frames.h"
 #include "main_window.h"
+#include "qt_chart.h"
 #include "qt_print.h"
 #include "snapshot_command.h"
 #include "temp_dir.h"
@@ -31,8 +33,8 @@ class SnapshotTest : public ::testing::Test {
     QObject::connect(window->StatusLine(), &QLineEdit::textChanged,
                      [this](const QString& text) { statusTexts << text; });
   }
-  void Load(const char* name) {
-    store->CurrentFile = dir.Write(name, testing::CaptureOf(3));
+  void Load(const char* name, int records = 3) {
+    store->CurrentFile = dir.Write(name, testing::CaptureOf(records));
     ReadCaptureFile(store->CurrentFile, CaptureKind::Kiss, window->Decoder(), *window,
                     InputAccess::RegularFiles);
   }
@@ -73,6 +75,32 @@ TEST_F(SnapshotTest, SavesTheWindowBesideTheProgramAndStartsTheConverter) {
             (QStringList{"-out", "png", "-transpcolor", "240", "240", "240", "-colors", "256",
                          "-quiet", "-D", bitmap}));
   EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The marked record (its bar, or its point on the line) is in the picture
+// in the window's colour.
+TEST_F(SnapshotTest, TheMarkedRecordKeepsItsColourInThePicture) {
+  for (const bool converter : {true, false})
+    for (const bool bars : {true, false}) {
+      SCOPED_TRACE(std::string(converter ? "bitmap, " : "png, ") + (bars ? "bars" : "line"));
+      Start("");
+      launcher.found = converter;
+      Load("pass12.kss", 1000);  // bars a pixel wide: the point marks the record
+      if (!bars) window->BarsCheck()->click();
+      window->findChild<QScrollBar*>("HScroll1")->setValue(2);
+      QApplication::processEvents();
+      QtChart* chart = window->Chart();
+      const double value = store->Slot(2).Value(5);
+      const QPointF mark = chart->chart()->mapToPosition(QPointF(1, value), chart->ShownSeries());
+      const QPoint at = chart->mapTo(window->ClientArea(), chart->mapFromScene(mark));
+      const QColor shown = window->ClientArea()->grab().toImage().pixelColor(at);
+      ASSERT_EQ(shown, QtChart::MarkColor());
+      ClickS();
+      const QImage saved(Folder() + (converter ? "/pass12.bmp" : "/pass12.png"));
+      ASSERT_FALSE(saved.isNull());
+      EXPECT_EQ(saved.pixelColor(at).rgb(), shown.rgb());
+      window.reset();
+    }
 }
 
 TEST_F(SnapshotTest, WithoutTheConverterTheProgramWritesThePngItself) {
