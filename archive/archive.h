@@ -78,6 +78,9 @@ class Archive {
 
   // The archive as a person names it: the file, or the server without a password.
   virtual const std::string& Name() const = 0;
+  // How opening it brought an older archive up to this version; empty when it did not.
+  const std::string& BroughtUp() const { return broughtUp_; }
+  void SetBroughtUp(std::string text) { broughtUp_ = std::move(text); }
   // Adds the beacons as one transaction: all or none.
   virtual Result<AddCounts> Add(const std::vector<ArchiveEntry>& entries,
                                 const ReceptionSource& source) = 0;
@@ -87,6 +90,9 @@ class Archive {
   // The satellites the archive holds beacons of, as the records name them.
   virtual Result<std::vector<std::string>> Satellites() = 0;
   virtual Result<std::vector<SummaryBucket>> Summarise(const SummaryQuery& query) = 0;
+
+ private:
+  std::string broughtUp_;
 };
 
 // Whether a location names a server ("postgresql://", "postgres://") rather

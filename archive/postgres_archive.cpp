@@ -12,7 +12,7 @@
 
 namespace orvinel {
 
-Failure PreparePostgresSchema(PGconn* connection, ArchiveAccess access);
+Failure PreparePostgresSchema(PGconn* connection, ArchiveAccess access, int& broughtUpFrom);
 
 namespace {
 
@@ -162,8 +162,10 @@ Result<std::unique_ptr<Archive>> PostgresArchive::Open(const std::string& uri,
   std::unique_ptr<Archive> archive(new PostgresArchive(name, connection));
   if (access == ArchiveAccess::Read)
     PgRun(connection, "SET statement_timeout = " + std::to_string(kReadingTimeoutMilliseconds));
-  if (const Failure refused = PreparePostgresSchema(connection, access))
+  int broughtUpFrom = 0;
+  if (const Failure refused = PreparePostgresSchema(connection, access, broughtUpFrom))
     return Result<std::unique_ptr<Archive>>::Failed(name + ": " + WithoutSecrets(*refused, uri));
+  if (broughtUpFrom > 0) archive->SetBroughtUp(BroughtUpText(broughtUpFrom));
   return Result<std::unique_ptr<Archive>>(std::move(archive));
 }
 

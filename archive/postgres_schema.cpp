@@ -13,9 +13,19 @@ namespace {
 
 // Version 1: as in a SQLite archive, with times in milliseconds since 1970
 // (NULL where the reception time is no time) and a unique telemetry text.
+std::string RecordsView(int channels) {
+  return "CREATE VIEW records AS SELECT s.name AS satellite, "
+         "to_timestamp(b.time_ms / 1000.0) AS time" +
+         RecordsViewValues("b.", channels) +
+         ", t.name AS station, b.receptions AS receptions "
+         "FROM beacons b JOIN satellites s ON s.id = b.satellite "
+         "JOIN stations t ON t.id = b.station;";
+}
+
 std::string VersionOne() {
-  const std::string values = ValueColumnDefinitions("double precision");
-  const std::string summaries = ValueColumnDefinitions("double precision", true);
+  constexpr int kChannels = ChannelsOfVersion(1);
+  const std::string values = ValueColumnDefinitions("double precision", false, kChannels);
+  const std::string summaries = ValueColumnDefinitions("double precision", true, kChannels);
   return "CREATE TABLE satellites (id bigserial PRIMARY KEY, name text NOT NULL UNIQUE);"
          "CREATE TABLE stations (id bigserial PRIMARY KEY, name text NOT NULL UNIQUE);"
          "CREATE TABLE inputs (id bigserial PRIMARY KEY, name bytea NOT NULL UNIQUE);"
@@ -31,16 +41,22 @@ std::string VersionOne() {
          "CREATE TABLE rollups (satellite bigint NOT NULL, level integer NOT NULL, "
          "start bigint NOT NULL, count bigint NOT NULL, first bigint NOT NULL, "
          "last bigint NOT NULL" +
-         summaries +
-         ", PRIMARY KEY (satellite, level, start));"
-         "CREATE VIEW records AS SELECT s.name AS satellite, "
-         "to_timestamp(b.time_ms / 1000.0) AS time" +
-         RecordsViewValues("b.") +
-         ", t.name AS station, b.receptions AS receptions "
-         "FROM beacons b JOIN satellites s ON s.id = b.satellite "
-         "JOIN stations t ON t.id = b.station;"
+         summaries + ", PRIMARY KEY (satellite, level, start));" + RecordsView(kChannels) +
          "CREATE TABLE orvinel_archive (version integer NOT NULL);"
          "INSERT INTO orvinel_archive VALUES (1);";
+}
+
+// From version `version` to the next: the next channel's columns, zero in
+// the beacons before it, the view made again with it, the version.
+std::string AfterVersion(int version) {
+  const AddedColumns added = ColumnsAfterVersion(version, "double precision");
+  std::string sql;
+  for (const std::string& column : added.beacons)
+    sql += "ALTER TABLE beacons ADD COLUMN " + column + ";";
+  for (const std::string& column : added.rollups)
+    sql += "ALTER TABLE rollups ADD COLUMN " + column + ";";
+  return sql + "DROP VIEW records;" + RecordsView(ChannelsOfVersion(version + 1)) +
+         "UPDATE orvinel_archive SET version = " + std::to_string(version + 1) + ";";
 }
 
 // The archive's tables and view: one of them in a database without an
@@ -50,9 +66,10 @@ constexpr const char* kArchiveTables[] = {"satellites", "stations", "inputs", "b
 
 }  // namespace
 
-Failure PreparePostgresSchema(PGconn* connection, ArchiveAccess access) {
+Failure PreparePostgresSchema(PGconn* connection, ArchiveAccess access, int& broughtUpFrom) {
+  broughtUpFrom = 0;
   if (const Failure failure = PgRun(connection, "BEGIN")) return failure;
-  const auto check = [connection, access]() -> Failure {
+  const auto check = [connection, access, &broughtUpFrom]() -> Failure {
     if (const Failure failure = PgRun(connection, "SELECT pg_advisory_xact_lock(1330796110)"))
       return failure;
     std::string names = "'orvinel_archive'";
@@ -80,7 +97,14 @@ Failure PreparePostgresSchema(PGconn* connection, ArchiveAccess access) {
     }
     const auto version = PgQuery(connection, "SELECT max(version) FROM orvinel_archive");
     if (!version.ok()) return version.failure();
-    return RefuseNewer(std::atoi(PQgetvalue(version.value().get(), 0, 0)));
+    const int had = std::atoi(PQgetvalue(version.value().get(), 0, 0));
+    if (const Failure newer = RefuseNewer(had)) return newer;
+    if (access == ArchiveAccess::Read) return RefuseOlderForReading(had);
+    // In the transaction: a step that fails leaves the older archive as it was.
+    for (int step = had; step < kArchiveVersion; ++step)
+      if (const Failure failure = PgRun(connection, AfterVersion(step))) return failure;
+    if (had < kArchiveVersion) broughtUpFrom = had;
+    return std::nullopt;
   };
   if (const Failure failure = check()) {
     PgRun(connection, "ROLLBACK");

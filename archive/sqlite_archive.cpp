@@ -132,8 +132,10 @@ Result<std::unique_ptr<Archive>> SqliteArchive::Open(const std::string& path,
       db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX,
                                               kBusyMilliseconds);
     }
-    if (const Failure refused = PrepareSqliteSchema(*db, access)) return refused;
+    int broughtUpFrom = 0;
+    if (const Failure refused = PrepareSqliteSchema(*db, access, broughtUpFrom)) return refused;
     archive.reset(new SqliteArchive(path, std::move(db)));
+    if (broughtUpFrom > 0) archive->SetBroughtUp(BroughtUpText(broughtUpFrom));
     return std::nullopt;
   });
   if (failure) return Opened::Failed(path + ": " + *failure);

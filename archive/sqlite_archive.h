@@ -73,6 +73,7 @@ class SqliteArchive : public Archive {
 
 // The archive's tables, made or brought up to this version; refuses what is
 // no archive or is newer. Leaves the file untouched when it refuses.
-Failure PrepareSqliteSchema(SQLite::Database& db, ArchiveAccess access);
+// `broughtUpFrom`: the version an older archive had, else 0.
+Failure PrepareSqliteSchema(SQLite::Database& db, ArchiveAccess access, int& broughtUpFrom);
 
 }  // namespace orvinel

@@ -2,6 +2,7 @@
 // empty file) to the version this program writes.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -14,10 +15,23 @@ namespace {
 
 constexpr int kApplicationId = 0x4F52564E;  // "ORVN" in the file's header
 
+// The view over the beacons of an archive of `channels` channels.
+std::string RecordsView(int channels) {
+  return "CREATE VIEW records AS SELECT s.name AS satellite, "
+         "CASE WHEN typeof(b.time) = 'integer' "
+         "THEN strftime('%Y-%m-%d %H:%M:%S', b.time / 1000, 'unixepoch') "
+         "ELSE CAST(b.time AS TEXT) END AS time" +
+         RecordsViewValues("b.", channels) +
+         ", t.name AS station, b.receptions AS receptions "
+         "FROM beacons b JOIN satellites s ON s.id = b.satellite "
+         "JOIN stations t ON t.id = b.station;";
+}
+
 // Version 1: beacons once each, their receptions, the rollups and the view.
 std::string VersionOne() {
-  const std::string values = ValueColumnDefinitions("REAL");
-  const std::string summaries = ValueColumnDefinitions("REAL", true);
+  constexpr int kChannels = ChannelsOfVersion(1);
+  const std::string values = ValueColumnDefinitions("REAL", false, kChannels);
+  const std::string summaries = ValueColumnDefinitions("REAL", true, kChannels);
   return
       // Names are kept once; beacons and receptions refer to them.
       "CREATE TABLE satellites (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
@@ -43,16 +57,20 @@ std::string VersionOne() {
       "CREATE TABLE rollups (satellite INTEGER NOT NULL, level INTEGER NOT NULL, "
       "start INTEGER NOT NULL, count INTEGER NOT NULL, first INTEGER NOT NULL, "
       "last INTEGER NOT NULL" +
-      summaries +
-      ", PRIMARY KEY (satellite, level, start)) WITHOUT ROWID;"
-      "CREATE VIEW records AS SELECT s.name AS satellite, "
-      "CASE WHEN typeof(b.time) = 'integer' "
-      "THEN strftime('%Y-%m-%d %H:%M:%S', b.time / 1000, 'unixepoch') "
-      "ELSE CAST(b.time AS TEXT) END AS time" +
-      RecordsViewValues("b.") +
-      ", t.name AS station, b.receptions AS receptions "
-      "FROM beacons b JOIN satellites s ON s.id = b.satellite "
-      "JOIN stations t ON t.id = b.station;";
+      summaries + ", PRIMARY KEY (satellite, level, start)) WITHOUT ROWID;" +
+      RecordsView(kChannels);
+}
+
+// From version `version` to the next: the next channel's columns, zero in
+// the beacons before it, and the view with it.
+std::string AfterVersion(int version) {
+  const AddedColumns added = ColumnsAfterVersion(version, "REAL");
+  std::string sql;
+  for (const std::string& column : added.beacons)
+    sql += "ALTER TABLE beacons ADD COLUMN " + column + ";";
+  for (const std::string& column : added.rollups)
+    sql += "ALTER TABLE rollups ADD COLUMN " + column + ";";
+  return sql + "DROP VIEW records;" + RecordsView(ChannelsOfVersion(version + 1));
 }
 
 int IntegerOf(SQLite::Database& db, const char* query) {
@@ -77,7 +95,8 @@ void UseWriteAheadLog(SQLite::Database& db) {
 
 }  // namespace
 
-Failure PrepareSqliteSchema(SQLite::Database& db, ArchiveAccess access) {
+Failure PrepareSqliteSchema(SQLite::Database& db, ArchiveAccess access, int& broughtUpFrom) {
+  broughtUpFrom = 0;
   // Read first, in one snapshot (another program may be making the
   // archive): a file refused is never written to.
   db.exec("BEGIN");
@@ -86,9 +105,12 @@ Failure PrepareSqliteSchema(SQLite::Database& db, ArchiveAccess access) {
   db.exec("COMMIT");
   if (applicationId != kApplicationId && (applicationId != 0 || objects != 0))
     return std::string("it is a SQLite database but no Orvinel archive; it was left as it is");
-  if (const Failure newer = RefuseNewer(IntegerOf(db, "PRAGMA user_version"))) return newer;
-  if (access == ArchiveAccess::Read)
-    return objects == 0 ? Failure("it is an empty SQLite database: no archive") : std::nullopt;
+  const int found = IntegerOf(db, "PRAGMA user_version");
+  if (const Failure newer = RefuseNewer(found)) return newer;
+  if (access == ArchiveAccess::Read) {
+    if (objects == 0) return Failure("it is an empty SQLite database: no archive");
+    return RefuseOlderForReading(found);
+  }
 
   UseWriteAheadLog(db);
   // Another program may be making the same archive: the version is read
@@ -96,7 +118,10 @@ Failure PrepareSqliteSchema(SQLite::Database& db, ArchiveAccess access) {
   SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
   const int version = IntegerOf(db, "PRAGMA user_version");
   if (const Failure newer = RefuseNewer(version)) return newer;
+  // One transaction: a step that fails leaves the older archive as it was.
   if (version < 1) db.exec(VersionOne());
+  for (int step = std::max(version, 1); step < kArchiveVersion; ++step) db.exec(AfterVersion(step));
+  if (version >= 1 && version < kArchiveVersion) broughtUpFrom = version;
   if (version < kArchiveVersion) {
     db.exec("PRAGMA application_id = " + std::to_string(kApplicationId));
     db.exec("PRAGMA user_version = " + std::to_string(kArchiveVersion));

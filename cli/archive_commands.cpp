@@ -32,6 +32,9 @@ std::unique_ptr<Archive> OpenToolArchive(const std::string& location, ArchiveAcc
     std::fprintf(stderr, "orvinel-export: %s\n", opened.failure()->c_str());
     return nullptr;
   }
+  if (!opened.value()->BroughtUp().empty())
+    std::fprintf(stderr, "orvinel-export: %s: %s\n", opened.value()->Name().c_str(),
+                 opened.value()->BroughtUp().c_str());
   return std::move(opened.value());
 }
 
