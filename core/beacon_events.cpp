@@ -7,15 +7,9 @@
 namespace orvinel {
 namespace {
 
-int ChannelWithKey(std::string_view key) {
-  for (int k = 1; k < kChannelCount; ++k)
-    if (Channel(k).jsonKey == key) return k;
-  return -1;
-}
-
-const int kUptime = ChannelWithKey("uptime");
-const int kClock = ChannelWithKey("obc_time");
-const int kMode = ChannelWithKey("running_mode");
+constexpr int kUptime = kUptimeChannel;
+constexpr int kClock = kOnBoardTimeChannel;
+constexpr int kMode = kRunningModeChannel;
 
 }  // namespace
 

@@ -22,7 +22,6 @@ namespace {
 // A limits file is a page of text; a bigger one is not a limits file.
 constexpr std::size_t kLargestLimitsFile = 1 << 20;
 constexpr std::string_view kClockKey = "max_offset";
-constexpr std::string_view kClockChannelKey = "obc_time";
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r");
@@ -40,10 +39,12 @@ std::optional<double> PlainNumber(std::string_view text) {
   return value;
 }
 
-int ChannelNamed(std::string_view caption) {
+// A section names its channel by the caption the panel shows or by its key
+// ("Battery Volt" or "battery_volt").
+int ChannelNamed(std::string_view name) {
   for (int k = 0; k < kChannelCount; ++k)
-    if (Channel(k).caption == caption) return k;
-  return -1;
+    if (Channel(k).caption == name) return k;
+  return ChannelWithKey(name);
 }
 
 // The satellite and channel a section names; channel -1 when none.
@@ -53,12 +54,12 @@ struct SectionName {
 };
 SectionName ReadSectionName(std::string_view name) {
   if (const int channel = ChannelNamed(name); channel >= 0) return {"", channel};
-  for (int k = 0; k < kChannelCount; ++k) {
-    const std::string_view caption = Channel(k).caption;
-    if (name.size() > caption.size() + 1 && name.substr(name.size() - caption.size()) == caption &&
-        name[name.size() - caption.size() - 1] == ' ')
-      return {std::string(Trimmed(name.substr(0, name.size() - caption.size() - 1))), k};
-  }
+  for (int k = 0; k < kChannelCount; ++k)
+    for (const std::string_view ending : {Channel(k).caption, Channel(k).jsonKey}) {
+      if (name.size() > ending.size() + 1 && name.substr(name.size() - ending.size()) == ending &&
+          name[name.size() - ending.size() - 1] == ' ')
+        return {std::string(Trimmed(name.substr(0, name.size() - ending.size() - 1))), k};
+    }
   return {};
 }
 
@@ -125,7 +126,7 @@ class LimitsParser {
       return Tell(lineNumber_,
                   "'" + std::string(valueText) + "' is not a number (written with '.')");
     if (limit < 0) {
-      if (Channel(section_.channel).jsonKey != kClockChannelKey)
+      if (section_.channel != kOnBoardTimeChannel)
         return Tell(lineNumber_, "max_offset belongs in the OBC Time section");
       if (*value < 0) return Tell(lineNumber_, "max_offset is a number of seconds, 0 or more");
       clockTolerance_ = *value;

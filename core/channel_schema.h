@@ -55,4 +55,31 @@ constexpr const ChannelSpec& Channel(int k) {
   return kChannelSchema[k];
 }
 
+// The channel with this key (its JSON key, stable whatever its caption); -1
+// when there is none.
+constexpr int ChannelWithKey(std::string_view key) {
+  for (int k = 0; k < kChannelCount; ++k)
+    if (Channel(k).jsonKey == key) return k;
+  return -1;
+}
+
+// The channels the program relies on, by role: the events read the uptime,
+// the on-board clock and the running mode; the panel dates the on-board
+// clock; the window shows its channel after a load or at a pass's first
+// record, and History its channel at a first look. A table without one of
+// these keys does not compile.
+inline constexpr int kSatelliteChannel = 0;
+inline constexpr int kOnBoardTimeChannel = ChannelWithKey("obc_time");
+inline constexpr int kUptimeChannel = ChannelWithKey("uptime");
+inline constexpr int kRunningModeChannel = ChannelWithKey("running_mode");
+inline constexpr int kFirstChartChannel = ChannelWithKey("battery_curr");
+inline constexpr int kFirstHistoryChannel = ChannelWithKey("battery_volt");
+static_assert(Channel(kSatelliteChannel).jsonKey == "sat_id", "channel 0 is the satellite");
+static_assert(kOnBoardTimeChannel > 0 && kUptimeChannel > 0 && kRunningModeChannel > 0 &&
+                  kFirstChartChannel > 0 && kFirstHistoryChannel > 0,
+              "a channel the program relies on is missing from the table");
+
+// Alt and a digit (0 to 8) select one of the first nine channels of the panel.
+inline constexpr int kChannelsWithDigitKeys = kChannelCount < 9 ? kChannelCount : 9;
+
 }  // namespace orvinel

@@ -135,6 +135,20 @@ TEST(Limits, ASectionGivenAgainIsToldAndTheLaterOneUsedWhole) {
   EXPECT_EQ(reading.limits.For("TY-4", kBatteryVolt)[LimitName::RedLow], 6.5);
 }
 
+TEST(Limits, ASectionNamesItsChannelByCaptionOrByKey) {
+  const LimitsReading reading = ReadLimitsText(
+      "[battery_volt]\nred_low = 7.2\n"
+      "[TY-4 battery_volt]\nred_low = 6.5\n"
+      "[TY-2 OBC Temp]\nred_high = 60\n"
+      "[Battery Volt]\nred_low = 7.1\n");
+  const std::vector<std::string> told = {
+      "line 7: [Battery Volt] is given again (first at line 1); the one at line 7 is used"};
+  EXPECT_EQ(reading.problems, told);
+  EXPECT_EQ(reading.limits.For("TY-2", kBatteryVolt)[LimitName::RedLow], 7.1);
+  EXPECT_EQ(reading.limits.For("TY-4", kBatteryVolt)[LimitName::RedLow], 6.5);
+  EXPECT_EQ(reading.limits.For("TY-2", kObcTemp)[LimitName::RedHigh], 60);
+}
+
 TEST(Limits, ANamedPipeIsReadWhenWrittenAndRefusedWhenNobodyWrites) {
   testing::TempDir dir;
   const std::string pipe = dir.Path("limits.ini");

@@ -12,7 +12,6 @@
 namespace orvinel {
 namespace {
 
-constexpr int kBatteryVolt = 3;  // what a first look shows
 const char* const kRangeNames[] = {"Last pass", "24 hours",      "7 days",
                                    "30 days",   "Whole archive", "From/until"};
 
@@ -44,7 +43,7 @@ void HistoryWindow::BuildControls() {
     for (int channel = 1; channel < kChannelCount; ++channel)
       box->addItem(Latin1(Channel(channel).caption), channel);
     const QString chosen = k < remembered.size() ? remembered[k]
-                           : k == 0              ? Latin1(Channel(kBatteryVolt).caption)
+                           : k == 0              ? Latin1(Channel(kFirstHistoryChannel).caption)
                                                  : QString();
     const int index = box->findText(chosen);
     box->setCurrentIndex(index >= 0 ? index : 0);

@@ -26,8 +26,6 @@
 namespace orvinel {
 namespace {
 
-constexpr int kLoadedChannel = 5;  // Battery Curr
-
 // Places in twips from the client area's top left at the window's default
 // size: the frame log and the chart take what the window grows by.
 constexpr int kLeftEdge = 120;
@@ -362,9 +360,9 @@ void MainWindow::ShowRecord(int n) {
   const char separator = DecimalSeparator();
   for (int i = 1; i < kChannelCount; ++i)
     panel_->SetValueText(i, Latin1(NumberText(record.Value(i), separator)));
-  panel_->SetValueText(0, Latin1(record.SatId));
+  panel_->SetValueText(kSatelliteChannel, Latin1(record.SatId));
   ShowLimitMarks(&record);
-  const auto date = UnixToDate(record.Value(1));
+  const auto date = UnixToDate(record.Value(kOnBoardTimeChannel));
   panel_->SetTimes(date ? DateTimeText(*date) : QString(), Latin1(record.RxTime));
 }
 
@@ -379,8 +377,8 @@ void MainWindow::LoadFinished() {
     frameLog_->LinesAdded();
   }
   setCursor(Qt::ArrowCursor);
-  SelectChannel(kLoadedChannel);
-  panel_->ChannelButton(kLoadedChannel)->setChecked(true);
+  SelectChannel(kFirstChartChannel);
+  panel_->ChannelButton(kFirstChartChannel)->setChecked(true);
   ShowBrowsedRecord();
 }
 

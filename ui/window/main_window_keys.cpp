@@ -41,7 +41,7 @@ void MainWindow::BuildKeys() {
         browser_->setValue(browser_->value() + step);
     });
   }
-  for (int k = 0; k < kChannelCount; ++k) {
+  for (int k = 0; k < kChannelsWithDigitKeys; ++k) {
     auto* shortcut =
         new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + k)), this);
     connect(shortcut, &QShortcut::activated, this,

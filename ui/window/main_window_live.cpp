@@ -10,12 +10,6 @@
 #include "user_settings.h"
 
 namespace orvinel {
-namespace {
-
-constexpr int kFirstShownChannel = 5;  // Battery Curr, as after a file
-
-}  // namespace
-
 void MainWindow::EnableLiveCommands() {
   connect_->setEnabled(!batchRunning_ && !live_->Active());
   disconnect_->setEnabled(live_->Active());
@@ -97,8 +91,8 @@ void MainWindow::LiveRefresh() {
   if (chosen) {
     DrawChannel(selectedChannel_);
   } else {
-    SelectChannel(kFirstShownChannel);
-    panel_->ChannelButton(kFirstShownChannel)->setChecked(true);
+    SelectChannel(kFirstChartChannel);
+    panel_->ChannelButton(kFirstChartChannel)->setChecked(true);
   }
   browser_->setMaximum(std::max(1, count));
   if (following && browser_->value() != count)
