@@ -52,9 +52,7 @@ Failure RecordOutput::Begin() {
     if (directFd_ < 0) return Fail(std::string(std::strerror(errno)));
   }
   if (options_.format == OutputFormat::Csv && !options_.checkLimits) {
-    PerChannel<std::string> captions;
-    for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(Channel(i).caption);
-    buffer_ = TableHeader(captions);
+    buffer_ = TableHeader();
     if (options_.extended) {
       // The further columns, ";" after each like every other column.
       buffer_.resize(buffer_.size() - 2);

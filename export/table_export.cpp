@@ -33,9 +33,9 @@ void AppendCsvField(std::string& line, std::string_view text) {
   line += '"';
 }
 
-std::string TableHeader(const PerChannel<std::string>& captions) {
+std::string TableHeader() {
   std::string header = "timestamp;";
-  for (int j = 1; j < kChannelCount; ++j) header.append(captions[j]).append(";");
+  for (int j = 1; j < kChannelCount; ++j) header.append(Channel(j).caption).append(";");
   return header.append("\r\n");
 }
 
@@ -68,9 +68,8 @@ void AppendTableRow(std::string& table, const TlmRecord& record, const ValueSour
   table.append(line, length);
 }
 
-std::string TableExport(const Store& store, const PerChannel<std::string>& captions,
-                        char decimalSeparator) {
-  std::string table = TableHeader(captions);
+std::string TableExport(const Store& store, char decimalSeparator) {
+  std::string table = TableHeader();
   for (int i = 1; i <= store.TlmCount; ++i) AppendTableRow(table, store.Slot(i), decimalSeparator);
   return table;
 }

@@ -8,14 +8,14 @@
 
 namespace orvinel {
 
-// The ".csv" table: a header of the captions of channels 1 to 8, then one
-// line per record 1 to TlmCount; every field is followed by ";", every line
-// ends in CR LF. Numbers carry the given decimal separator.
-std::string TableExport(const Store& store, const PerChannel<std::string>& captions,
-                        char decimalSeparator);
+// The ".csv" table: a header of the captions of the value channels, as the
+// channel table gives them (and the panel shows them), then one line per
+// record 1 to TlmCount; every field is followed by ";", every line ends in
+// CR LF. Numbers carry the given decimal separator.
+std::string TableExport(const Store& store, char decimalSeparator);
 
 // The header line, CR LF included.
-std::string TableHeader(const PerChannel<std::string>& captions);
+std::string TableHeader();
 
 // Appends one record's line, CR LF included.
 void AppendTableRow(std::string& table, const TlmRecord& record, char decimalSeparator);

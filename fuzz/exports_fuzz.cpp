@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < orvinel::kChannelCount; ++i)
     captions[i] = std::string(orvinel::Channel(i).caption);
   const char separator = size > 0 && data[0] % 2 ? ',' : '.';
-  CheckTable(orvinel::TableExport(store, captions, separator), store.TlmCount);
+  CheckTable(orvinel::TableExport(store, separator), store.TlmCount);
 
   if (store.TlmCount == 0) return 0;
   const orvinel::TlmRecord& record = store.Slot(store.TlmCount);

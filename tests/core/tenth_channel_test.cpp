@@ -23,9 +23,7 @@ TEST(TenthChannel, ReachesTheRecordTheTableAndTheJsonLines) {
   EXPECT_EQ(store.Slot(1).Value(9), -97);
   EXPECT_EQ(store.Slot(1).Value(8), 1);
 
-  PerChannel<std::string> captions;
-  for (int k = 0; k < kChannelCount; ++k) captions[k] = std::string(Channel(k).caption);
-  EXPECT_EQ(TableHeader(captions),
+  EXPECT_EQ(TableHeader(),
             "timestamp;OBC Time;Uptime;Battery Volt;Solar Curr;Battery Curr;OBC Temp;EPS "
             "Temp;runnig Mode;RSSI;\r\n");
   std::string json;

@@ -9,12 +9,6 @@
 namespace orvinel {
 namespace {
 
-PerChannel<std::string> Captions() {
-  PerChannel<std::string> captions;
-  for (int i = 0; i < kChannelCount; ++i) captions[i] = std::string(Channel(i).caption);
-  return captions;
-}
-
 const std::string kHeader =
     "timestamp;OBC Time;Uptime;Battery Volt;Solar Curr;Battery Curr;OBC Temp;EPS Temp;runnig "
     "Mode;\r\n";
@@ -22,7 +16,7 @@ const std::string kHeader =
 TEST(TableExport, NoRecordsGiveTheHeaderAlone) {
   Store store;
   store.Slot(1).RxTime = "left from an earlier batch";
-  EXPECT_EQ(TableExport(store, Captions(), '.'), kHeader);
+  EXPECT_EQ(TableExport(store, '.'), kHeader);
 }
 
 TEST(TableExport, EveryLineHoldsNineSemicolonsAndEndsWithOne) {
@@ -32,7 +26,7 @@ TEST(TableExport, EveryLineHoldsNineSemicolonsAndEndsWithOne) {
   store.Slot(1).SatId = "TY-4";
   store.Slot(1).Values = {1541406896, 86400, 8.12, 120, 45, 21.5, 19, 1};
   store.Slot(2).Values = {1541406926, 86430, 8.11, 118, 47, 21.5, 19, 1};
-  const std::string table = TableExport(store, Captions(), ',');
+  const std::string table = TableExport(store, ',');
   EXPECT_EQ(table, kHeader +
                        "2018-11-05 08:34:56;1541406896;86400;8,12;120;45;21,5;19;1;\r\n"
                        ";1541406926;86430;8,11;118;47;21,5;19;1;\r\n");
@@ -58,8 +52,7 @@ TEST_P(ReceptionTimeQuoting, KeepsEveryRowWhole) {
   store.TlmCount = 1;
   store.Slot(1).RxTime = GetParam().rxTime;
   store.Slot(1).Values = {1, 2, 3, 4, 5, 6, 7, 8};
-  EXPECT_EQ(TableExport(store, Captions(), '.'),
-            kHeader + GetParam().field + ";1;2;3;4;5;6;7;8;\r\n");
+  EXPECT_EQ(TableExport(store, '.'), kHeader + GetParam().field + ";1;2;3;4;5;6;7;8;\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

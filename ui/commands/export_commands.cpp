@@ -29,7 +29,7 @@ void ExportCommands::WriteTLMFile() {
 
 void ExportCommands::WriteCSVFile() {
   if (!HasInputFile(store_, window_)) return;
-  Write("csv", TableExport(store_, window_.DisplayedTexts().captions, DecimalSeparator()));
+  Write("csv", TableExport(store_, DecimalSeparator()));
 }
 
 void ExportCommands::Write(const std::string& extension, const std::string& bytes) {

@@ -240,9 +240,7 @@ void HistoryQuery::WriteRange(const RangeExport& range) {
   if (!failure) {
     OutputFile file(range.path, InPlaceRewrite::Refused);
     failure = file.Open();
-    PerChannel<std::string> captions;
-    for (int k = 0; k < kChannelCount; ++k) captions[k] = std::string(Channel(k).caption);
-    std::string buffer = TableHeader(captions);
+    std::string buffer = TableHeader();
     BeaconFilter filter;
     filter.satellite = range.satellite;
     filter.since = range.from;

@@ -259,7 +259,10 @@ void HistoryWindow::Remember() const {
   if (satellite_->count() > 0)
     settings.setValue(QStringLiteral("History/Satellite"), satellite_->currentText());
   QStringList chosen;
-  for (const QComboBox* box : channels_) chosen << box->currentText();
+  for (const QComboBox* box : channels_) {
+    const int channel = box->currentData().toInt();
+    chosen << (channel > 0 ? Latin1(Channel(channel).jsonKey) : QString());
+  }
   settings.setValue(QStringLiteral("History/Channels"), chosen);
   settings.setValue(QStringLiteral("History/Range"), range_->currentIndex());
 }

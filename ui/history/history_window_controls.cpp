@@ -42,10 +42,12 @@ void HistoryWindow::BuildControls() {
     if (k > 0) box->addItem(QStringLiteral("(none)"), 0);
     for (int channel = 1; channel < kChannelCount; ++channel)
       box->addItem(Latin1(Channel(channel).caption), channel);
+    // Remembered by key; a caption is what earlier versions remembered.
     const QString chosen = k < remembered.size() ? remembered[k]
-                           : k == 0              ? Latin1(Channel(kFirstHistoryChannel).caption)
+                           : k == 0              ? Latin1(Channel(kFirstHistoryChannel).jsonKey)
                                                  : QString();
-    const int index = box->findText(chosen);
+    const int byKey = ChannelWithKey(chosen.toStdString());
+    const int index = byKey > 0 ? box->findData(byKey) : box->findText(chosen);
     box->setCurrentIndex(index >= 0 ? index : 0);
     label->setBuddy(box);
     choices->addWidget(label);

@@ -147,6 +147,16 @@ TEST_F(HistoryWindowTest, TheWindowOpensOnWhatWasChosenLast) {
   EXPECT_EQ(window->findChild<QComboBox*>("HistoryChannel2")->currentText(), "Uptime");
   EXPECT_EQ(window->findChild<QComboBox*>("HistoryRange")->currentText(), "7 days");
   EXPECT_EQ(window->size(), QSize(900, 600));
+  // Kept by the channels' keys, so a caption may change; captions that an
+  // earlier version kept are still understood.
+  QSettings stored(QStringLiteral("Orvinel"), QStringLiteral("Orvinel"));
+  EXPECT_EQ(stored.value(QStringLiteral("History/Channels")).toStringList(),
+            (QStringList{"battery_volt", "uptime", "", ""}));
+  stored.setValue(QStringLiteral("History/Channels"), QStringList{"OBC Temp", "battery_curr"});
+  window = std::make_unique<HistoryWindow>(
+      dir.Path("archive.sqlite"), [this] { return now; }, dialog);
+  EXPECT_EQ(window->findChild<QComboBox*>("HistoryChannel1")->currentText(), "OBC Temp");
+  EXPECT_EQ(window->findChild<QComboBox*>("HistoryChannel2")->currentText(), "Battery Curr");
 }
 
 TEST(HistoryCommand, CtrlHOpensOneHistoryWindowOverTheArchive) {
