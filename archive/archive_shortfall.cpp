@@ -22,4 +22,16 @@ std::string ArchiveShortfallText(const std::string& failure, const AddCounts& co
          "not added twice.";
 }
 
+std::string ArchiveHeldText(const std::string& failure) {
+  return failure + "; the records are held until it can be written";
+}
+
+std::string ArchiveResumedText(const std::string& archive) {
+  return archive + " can be written again; the records held are archived";
+}
+
+std::string ArchiveHoldFullText(const std::string& archive) {
+  return archive + ": no more records can be held; later ones are in the recording only";
+}
+
 }  // namespace orvinel

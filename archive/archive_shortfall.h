@@ -15,4 +15,10 @@ namespace orvinel {
 std::string ArchiveShortfallText(const std::string& failure, const AddCounts& committed,
                                  std::optional<std::int64_t> notArchived);
 
+// What a pass tells while its archive cannot be written, once it can again,
+// and once it holds as many records as it may; `archive` as Archive::Name.
+std::string ArchiveHeldText(const std::string& failure);
+std::string ArchiveResumedText(const std::string& archive);
+std::string ArchiveHoldFullText(const std::string& archive);
+
 }  // namespace orvinel

@@ -17,6 +17,10 @@ namespace orvinel {
 // archive cannot be written (a server gone away) and write them once it can:
 // an archive adds a beacon it has already got as nothing, so a transaction
 // whose end was not heard of is simply written again.
+// The records a pass holds while its archive cannot be written, in the
+// window and the tool alike: about 64 MiB.
+inline constexpr std::size_t kPassHoldLimit = 262144;
+
 class ArchiveWriter {
  public:
   static constexpr std::size_t kBatch = 32768;

@@ -10,15 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "archive_shortfall.h"
 #include "connection_status.h"
 
 namespace orvinel::cli {
-namespace {
-
-constexpr std::chrono::seconds kRetryInterval(5);
-constexpr std::size_t kReadPiece = 256 * 1024;
-
-}  // namespace
+namespace {}  // namespace
 
 LiveSession::LiveSession(const Options& options, RecordOutput* output, ArchiveWriter* archive,
                          const volatile std::sig_atomic_t& stopRequested)
@@ -168,14 +164,14 @@ void LiveSession::Archive(bool now) {
   const Failure failure = archive_->Flush();
   const std::string& name = archive_->Target().Name();
   if (failure && !toldHolding_) {
-    Say(*failure + "; the records are held until it can be written");
+    Say(ArchiveHeldText(*failure));
     toldHolding_ = true;
   } else if (!failure && toldHolding_) {
-    Say(name + " can be written again; the records held are archived");
+    Say(ArchiveResumedText(name));
     toldHolding_ = false;
   }
   if (archive_->Dropped() > 0 && !toldDropped_) {
-    Say(name + ": no more records can be held; later ones are in the recording only");
+    Say(ArchiveHoldFullText(name));
     toldDropped_ = true;
   }
 }

@@ -144,10 +144,9 @@ int Convert(Options options) {
 int Record(const Options& options) {
   const LiveOptions& live = *options.live;
   const bool table = WritesTable(options);
-  // A pass goes on while the archive cannot be written: about 64 MiB of
-  // records wait for it.
+  // A pass goes on while the archive cannot be written: its records wait.
   RunArchive run;
-  if (!OpenRunArchive(options, 262144, run)) return 1;
+  if (!OpenRunArchive(options, kPassHoldLimit, run)) return 1;
   const std::unique_ptr<Archive>& archive = run.archive;
   const std::unique_ptr<ArchiveWriter>& writer = run.writer;
   const ToolLimits limits = LoadToolLimits(options);

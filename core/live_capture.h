@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -8,6 +10,12 @@
 #include "kiss_deframer.h"
 
 namespace orvinel {
+
+// How a pass is received, the same in the window and the tool: a lost
+// source (a server, a device) is tried again this often, and so is an
+// archive that cannot be written; a read takes at most this many bytes.
+inline constexpr std::chrono::seconds kRetryInterval{5};
+inline constexpr std::size_t kReadPiece = 256 * 1024;
 
 // Frames as they arrive from a KISS server, decoded as a capture's frames
 // are, and the capture file that records them. A satellite

@@ -1,6 +1,8 @@
 #include "archive_keeper.h"
 
 #include "archive_shortfall.h"
+#include "archive_writer.h"
+#include "live_capture.h"
 #include "server_secrets.h"
 
 namespace orvinel {
@@ -101,7 +103,7 @@ void ArchiveKeeper::Work() {
     const auto ready = [this] { return stopping_ || !jobs_.empty(); };
     if (waiting_.empty()) {
       changed_.wait(lock, ready);
-    } else if (!changed_.wait_for(lock, kRetry, ready)) {
+    } else if (!changed_.wait_for(lock, kRetryInterval, ready)) {
       lock.unlock();
       TryHeld();
       lock.lock();
@@ -144,10 +146,11 @@ void ArchiveKeeper::Write(Job& job) {
   }
   if (job.holdable && !waiting_.empty()) {
     // Behind the held ones, in order; past the limit they are in the recording only.
-    if (waitingEntries_ + job.entries.size() <= kHoldLimit) {
+    if (waitingEntries_ + job.entries.size() <= kPassHoldLimit) {
       waitingEntries_ += job.entries.size();
       waiting_.push_back(std::move(job));
     } else {
+      if (runNotArchived_ == 0) TellPass(ArchiveHoldFullText(NameOf(job.location)));
       runNotArchived_ += static_cast<std::int64_t>(job.entries.size());
     }
     return;
@@ -161,9 +164,17 @@ void ArchiveKeeper::Write(Job& job) {
   }
   waitingEntries_ = job.entries.size();
   waiting_.push_back(std::move(job));
+  TellPass(ArchiveHeldText(*failure));
+}
+
+void ArchiveKeeper::TellPass(const std::string& text) {
   QMetaObject::invokeMethod(
-      this, [this, reason = *failure] { emit PassHeld(QString::fromLocal8Bit(reason.c_str())); },
+      this, [this, text] { emit PassTold(QString::fromLocal8Bit(text.c_str())); },
       Qt::QueuedConnection);
+}
+
+std::string ArchiveKeeper::NameOf(const std::string& location) {
+  return IsServerLocation(location) ? WithoutPassword(location) : location;
 }
 
 void ArchiveKeeper::TellRunEnd() {
@@ -220,8 +231,7 @@ void ArchiveKeeper::TryHeld() {
     waitingEntries_ -= waiting_.front().entries.size();
     waiting_.pop_front();
   }
-  QMetaObject::invokeMethod(
-      this, [this] { emit PassResumed(); }, Qt::QueuedConnection);
+  TellPass(ArchiveResumedText(archive_ ? archive_->Name() : NameOf(openLocation_)));
 }
 
 void ArchiveKeeper::Fail(const std::string& reason) {

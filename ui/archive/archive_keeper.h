@@ -56,9 +56,9 @@ class ArchiveKeeper : public QObject {
   // The run is over and some of its records did not reach the archive: the
   // whole account (ArchiveShortfallText).
   void RunFellShort(const QString& account);
-  // A pass's records wait for the archive; they are written again.
-  void PassHeld(const QString& reason);
-  void PassResumed();
+  // A pass's records wait for the archive, are written again, or find the
+  // hold full: the words the tool says too.
+  void PassTold(const QString& text);
   // `name`: the archive as a person may see it; `failure` empty when it was reached.
   void Probed(const QString& name, const QString& failure);
 
@@ -75,6 +75,8 @@ class ArchiveKeeper : public QObject {
   void Work();
   void Write(Job& job);
   void TellRunEnd();
+  void TellPass(const std::string& text);
+  static std::string NameOf(const std::string& location);
   // The archive at `location` open on the writing thread; the failure, or none.
   Failure OpenAt(const std::string& location);
   void Fail(const std::string& reason);
@@ -87,8 +89,6 @@ class ArchiveKeeper : public QObject {
   // first; past the second, a handover joins the last one queued.
   static constexpr std::size_t kQueued = 4;
   static constexpr std::size_t kMostQueued = 8;
-  static constexpr std::size_t kHoldLimit = 262144;  // about 64 MiB of a pass's records
-  static constexpr std::chrono::seconds kRetry{5};
 
   std::string location_;
   ReceptionSource source_;

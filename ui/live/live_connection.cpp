@@ -10,7 +10,6 @@ namespace {
 
 // One pass over received bytes takes a few milliseconds at most; the rest
 // waits for the next pass, so the window goes on handling its events.
-constexpr qint64 kReadPiece = 256 * 1024;
 constexpr int kWaitForRoom = 5;  // ms between looks while the records wait to be kept
 constexpr int kConnectTimeout = 10000;
 
@@ -140,7 +139,7 @@ void LiveConnection::ReadAvailable() {
     }
     return;
   }
-  const qint64 got = source_->Read(piece_.data(), kReadPiece);
+  const qint64 got = source_->Read(piece_.data(), static_cast<qint64>(piece_.size()));
   if (got > 0) Feed(piece_.data(), got);
   // readyRead comes again only for newly received bytes: the rest is read
   // on a later pass, after the window's waiting events.

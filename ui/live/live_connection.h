@@ -84,7 +84,8 @@ class LiveConnection : public QObject {
   bool continueReading_ = false;
   bool failureTold_ = false;
   int generation_ = 0;  // tells a late failure of an earlier recording apart
-  int retryInterval_ = 5000;
+  int retryInterval_ = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(kRetryInterval).count());
   std::vector<char> piece_;
   std::unique_ptr<LiveCapture> capture_;
   std::unique_ptr<RecordingFile> recording_;

@@ -15,10 +15,8 @@ void MainWindow::ConnectArchive() {
   connect(keeper_.get(), &ArchiveKeeper::RunArchived, this, &MainWindow::TellArchived);
   connect(keeper_.get(), &ArchiveKeeper::RunFailed, this, &MainWindow::TellArchiveFailed);
   connect(keeper_.get(), &ArchiveKeeper::RunFellShort, this, &MainWindow::TellArchiveFailed);
-  connect(keeper_.get(), &ArchiveKeeper::PassHeld, this, [this](const QString& reason) {
-    status_->setText(QStringLiteral("The archive cannot be written (%1); the records are held "
-                                    "until it can")
-                         .arg(reason));
+  connect(keeper_.get(), &ArchiveKeeper::PassTold, this, [this](const QString& text) {
+    status_->setText(text);
     status_->home(false);
   });
   connect(
@@ -29,11 +27,6 @@ void MainWindow::ConnectArchive() {
                              : QStringLiteral("The archive cannot be reached: %1").arg(failure));
         status_->home(false);
       });
-  connect(keeper_.get(), &ArchiveKeeper::PassResumed, this, [this] {
-    status_->setText(
-        QStringLiteral("The archive can be written again; the records held are "
-                       "archived"));
-  });
   ApplyArchiveSettings(RememberedArchive());
 }
 

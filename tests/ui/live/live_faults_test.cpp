@@ -106,14 +106,17 @@ TEST_F(LiveWindowTest, AnArchiveServerThatGoesAwayMidPassLosesAndDoublesNothing)
   ASSERT_TRUE(WaitFor([&] { return archived() == 5; }, 30000));
   ASSERT_TRUE(database.Stop());
   server.Send(ServerStream(6, 5));
-  ASSERT_TRUE(
-      WaitFor([&] { return Status().contains("the records are held until it can"); }, 30000))
+  ASSERT_TRUE(WaitFor(
+      [&] { return Status().endsWith("; the records are held until it can be written"); }, 30000))
       << Status().toStdString();
   EXPECT_EQ(store->TlmCount, 10);  // the pass goes on in the window
   ASSERT_TRUE(database.Start());
   ASSERT_TRUE(WaitFor([&] { return archived() == 10; }, 30000)) << Status().toStdString();
-  EXPECT_TRUE(WaitFor([&] { return Status().startsWith("The archive can be written again"); }))
-      << Status().toStdString();
+  // The tool's words of the same, as its test reads them.
+  EXPECT_TRUE(WaitFor([&] {
+    return Status() == QString::fromStdString(database.Uri()) +
+                           " can be written again; the records held are archived";
+  })) << Status().toStdString();
   window->Disconnect();
   window->Keeper().WaitUntilWritten();
   std::int64_t receptions = 0;
