@@ -5,6 +5,7 @@
 #include "archive_schema.h"
 #include "beacon_text.h"
 #include "latin1.h"
+#include "pg_connection.h"
 #include "pg_result.h"
 #include "rollup.h"
 #include "server_secrets.h"
@@ -17,7 +18,6 @@ Failure PreparePostgresSchema(PGconn* connection, ArchiveAccess access, int& bro
 namespace {
 
 constexpr int kTries = 3;  // a transaction two writers deadlocked in is tried again
-constexpr char kConnectTimeoutSeconds[] = "10";
 // A reading (the History window, --from-archive) never waits on a server for ever.
 constexpr int kReadingTimeoutMilliseconds = 60000;
 
@@ -64,23 +64,17 @@ Result<std::int64_t> IdOf(PGconn* connection, const std::string& table, const Pg
   return std::int64_t{std::atoll(PQgetvalue(found.value().get(), 0, 0))};
 }
 
-std::string Words(PGconn* connection) {
-  std::string words = PQerrorMessage(connection);
-  while (!words.empty() && (words.back() == '\n' || words.back() == ' ')) words.pop_back();
-  return words;
-}
-
 // COPY ... FROM STDIN of rows in the text format.
 Failure Copy(PGconn* connection, const std::string& sql, const std::string& rows) {
   const PgResult started(PQexec(connection, sql.c_str()), PQclear);
-  if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) return Words(connection);
+  if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) return PgWords(connection);
   constexpr std::size_t kPiece = 1 << 20;
   for (std::size_t at = 0; at < rows.size(); at += kPiece) {
     const std::size_t size = std::min(kPiece, rows.size() - at);
     if (PQputCopyData(connection, rows.data() + at, static_cast<int>(size)) != 1)
-      return Words(connection);
+      return PgWords(connection);
   }
-  if (PQputCopyEnd(connection, nullptr) != 1) return Words(connection);
+  if (PQputCopyEnd(connection, nullptr) != 1) return PgWords(connection);
   Failure failure;
   while (PGresult* result = PQgetResult(connection)) {
     if (PQresultStatus(result) != PGRES_COMMAND_OK && !failure)
@@ -129,36 +123,10 @@ bool Retryable(const std::string& words) {
 Result<std::unique_ptr<Archive>> PostgresArchive::Open(const std::string& uri,
                                                        ArchiveAccess access) {
   const std::string name = WithoutPassword(uri);
-  // Before the URI, so that the URI's own settings win: a server that does
-  // not answer is given up after a while, and one that went away unseen is
-  // found out by the system.
-  const char* const keywords[] = {"connect_timeout",
-                                  kConnectTimeoutSeconds,
-                                  "keepalives_idle",
-                                  "30",
-                                  "keepalives_interval",
-                                  "10",
-                                  "keepalives_count",
-                                  "3",
-                                  "dbname",
-                                  uri.c_str(),
-                                  nullptr,
-                                  nullptr};
-  std::vector<const char*> names;
-  std::vector<const char*> values;
-  for (std::size_t k = 0; keywords[k]; k += 2) {
-    names.push_back(keywords[k]);
-    values.push_back(keywords[k + 1]);
-  }
-  names.push_back(nullptr);
-  values.push_back(nullptr);
-  PGconn* connection = PQconnectdbParams(names.data(), values.data(), 1);
-  if (PQstatus(connection) != CONNECTION_OK) {
-    const std::string words = WithoutSecrets(Words(connection), uri);
-    PQfinish(connection);
-    return Result<std::unique_ptr<Archive>>::Failed(name + ": " + words);
-  }
-  PQsetClientEncoding(connection, "UTF8");
+  const Result<PGconn*> connected = PgConnect(uri);
+  if (!connected.ok())
+    return Result<std::unique_ptr<Archive>>::Failed(name + ": " + *connected.failure());
+  PGconn* connection = connected.value();
   std::unique_ptr<Archive> archive(new PostgresArchive(name, connection));
   if (access == ArchiveAccess::Read)
     PgRun(connection, "SET statement_timeout = " + std::to_string(kReadingTimeoutMilliseconds));
@@ -179,7 +147,7 @@ PostgresArchive::~PostgresArchive() {
 Failure PostgresArchive::Ready() {
   if (PQstatus(connection_) == CONNECTION_OK) return std::nullopt;
   PQreset(connection_);
-  if (PQstatus(connection_) != CONNECTION_OK) return Words(connection_);
+  if (PQstatus(connection_) != CONNECTION_OK) return PgWords(connection_);
   PQsetClientEncoding(connection_, "UTF8");
   return std::nullopt;
 }
@@ -328,7 +296,7 @@ Failure PostgresArchive::ReadBeacons(const BeaconFilter& filter,
   for (const PgParam& param : params) values.push_back(param.value.c_str());
   if (PQsendQueryParams(connection_, sql.c_str(), static_cast<int>(values.size()), nullptr,
                         values.data(), nullptr, nullptr, 0) != 1)
-    return name_ + ": " + Words(connection_);
+    return name_ + ": " + PgWords(connection_);
   PQsetSingleRowMode(connection_);  // row by row: an archive of any size in little memory
   Failure failure;
   bool wanted = true;

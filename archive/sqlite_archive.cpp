@@ -1,22 +1,17 @@
 #include "sqlite_archive.h"
 
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
 
 #include "archive_schema.h"
 #include "beacon_text.h"
 #include "latin1.h"
+#include "sqlite_file.h"
+#include "sqlite_guard.h"
 #include "utc_time.h"
 
 namespace orvinel {
 namespace {
-
-constexpr int kBusyMilliseconds = 30000;  // another writer's transaction is short
 
 std::string UpsertRollupSql() {
   std::string columns = "satellite, level, start, count, first, last";
@@ -51,90 +46,19 @@ std::string Utf8Name(const std::string& name) {
   return IsUtf8(name) ? name : Latin1ToUtf8(name);
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The folders a new archive file goes in, made where missing: those of the
-// default place (the user's data) for the user alone, as its siblings are.
-Failure MakeFolderOf(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return std::nullopt;
-  std::filesystem::create_directories(folder, error);
-  if (error) return "cannot make its folder " + folder + ": " + error.message();
-  if (path == DefaultArchivePath())
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-  return std::nullopt;
-}
-
-// A path as a SQLite URI takes it: "%", "?" and "#" escaped.
-std::string UriPath(const std::string& path) {
-  std::string escaped;
-  for (const char c : path) {
-    if (c == '%')
-      escaped += "%25";
-    else if (c == '?')
-      escaped += "%3f";
-    else if (c == '#')
-      escaped += "%23";
-    else
-      escaped += c;
-  }
-  return escaped;
-}
-
-template <typename Step>
-Failure Guarded(Step step) {
-  try {
-    return step();
-  } catch (const SQLite::Exception& error) {
-    // SQLite's words leave open which disk: it is the archive's.
-    if (error.getErrorCode() == SQLITE_FULL)
-      return std::string("no room left on the disk that holds the archive (") + error.what() + ")";
-    return std::string(error.what());
-  } catch (const std::exception& error) {
-    return std::string(error.what());
-  }
-}
-
 }  // namespace
 
 Result<std::unique_ptr<Archive>> SqliteArchive::Open(const std::string& path,
                                                      ArchiveAccess access) {
   using Opened = Result<std::unique_ptr<Archive>>;
-  struct stat status {};
-  const bool there = ::stat(path.c_str(), &status) == 0;
-  if (there && !S_ISREG(status.st_mode)) return Opened::Failed(path + ": not a regular file");
-  const bool reading = access == ArchiveAccess::Read;
-  // A reading never makes an archive, not even an empty file.
-  if (reading && !there) return Opened::Failed(path + ": there is no such file, so no archive");
-  if (reading && status.st_size == 0)
-    return Opened::Failed(path + ": the file is empty: no archive");
-  if (!reading && !there)
-    if (const Failure failure = MakeFolderOf(path)) return Opened::Failed(path + ": " + *failure);
+  Result<std::unique_ptr<SQLite::Database>> db = OpenSqliteFile(path, access);
+  if (!db.ok()) return Opened::Failed(*db.failure());
   std::unique_ptr<Archive> archive;
   const Failure failure = Guarded([&]() -> Failure {
-    std::unique_ptr<SQLite::Database> db;
-    if (!reading) {
-      db = std::make_unique<SQLite::Database>(
-          path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
-          kBusyMilliseconds);
-    } else if (::access(FolderOf(path).c_str(), W_OK) != 0) {
-      // Where nobody can write (a read-only folder), the log and its index
-      // cannot be made either: the file is read as it stands.
-      db = std::make_unique<SQLite::Database>(
-          "file:" + UriPath(path) + "?immutable=1",
-          SQLite::OPEN_READONLY | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX, kBusyMilliseconds);
-    } else {
-      db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX,
-                                              kBusyMilliseconds);
-    }
     int broughtUpFrom = 0;
-    if (const Failure refused = PrepareSqliteSchema(*db, access, broughtUpFrom)) return refused;
-    archive.reset(new SqliteArchive(path, std::move(db)));
+    if (const Failure refused = PrepareSqliteSchema(*db.value(), access, broughtUpFrom))
+      return refused;
+    archive.reset(new SqliteArchive(path, std::move(db.value())));
     if (broughtUpFrom > 0) archive->SetBroughtUp(BroughtUpText(broughtUpFrom));
     return std::nullopt;
   });
