@@ -11,7 +11,7 @@
 #include <string>
 
 #include "archive_writer.h"
-#include "byte_source.h"
+#include "source_choice.h"
 #include "command_line.h"
 #include "frame_decoder.h"
 #include "live_capture.h"

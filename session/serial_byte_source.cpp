@@ -1,4 +1,4 @@
-#include "serial_source.h"
+#include "serial_byte_source.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 
 #include "serial_fault.h"
 
-namespace orvinel::cli {
+namespace orvinel {
 namespace {
 
 speed_t SpeedConstant(int bitsPerSecond) {
@@ -41,21 +41,21 @@ std::string OpenFailureText(int error) {
 
 }  // namespace
 
-std::string SerialSource::Describe() const {
+std::string SerialByteSource::Describe() const {
   return SerialLineName(device_, bitsPerSecond_);
 }
 
-std::string SerialSource::EndedText() const {
+std::string SerialByteSource::EndedText() const {
   return kDeviceGone;
 }
 
-std::string SerialSource::FailedReadText(int error) const {
+std::string SerialByteSource::FailedReadText(int error) const {
   // A USB adapter pulled out, or the modem that made the pseudo-terminal ended.
   if (error == EIO || error == ENODEV || error == ENXIO) return kDeviceGone;
   return std::strerror(error);
 }
 
-Result<int> SerialSource::Open(const Waiter& /*wait*/) {
+Result<int> SerialByteSource::Open(const Waiter& /*wait*/) {
   if (const auto fault = SerialPathFault(device_))
     return Result<int>::Failed(SerialFaultText(*fault));
   const int fd = ::open(device_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -81,4 +81,4 @@ Result<int> SerialSource::Open(const Waiter& /*wait*/) {
   return fd;
 }
 
-}  // namespace orvinel::cli
+}  // namespace orvinel

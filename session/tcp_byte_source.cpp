@@ -1,4 +1,4 @@
-#include "tcp_client_source.h"
+#include "tcp_byte_source.h"
 
 #include <netdb.h>
 #include <poll.h>
@@ -10,22 +10,22 @@
 
 #include "connection_status.h"
 
-namespace orvinel::cli {
+namespace orvinel {
 namespace {
 
 constexpr std::chrono::seconds kConnectTimeout(10);
 
 }  // namespace
 
-std::string TcpClientSource::Describe() const {
+std::string TcpByteSource::Describe() const {
   return ServerName(host_, port_);
 }
 
-std::string TcpClientSource::EndedText() const {
+std::string TcpByteSource::EndedText() const {
   return std::string(kServerClosed);
 }
 
-Result<int> TcpClientSource::Open(const Waiter& wait) {
+Result<int> TcpByteSource::Open(const Waiter& wait) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -64,4 +64,4 @@ Result<int> TcpClientSource::Open(const Waiter& wait) {
   return connected;
 }
 
-}  // namespace orvinel::cli
+}  // namespace orvinel

@@ -6,15 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "command_line.h"
 #include "failure.h"
 
-namespace orvinel::cli {
+namespace orvinel {
 
-// Where the bytes of a live pass come from, on the tool's poll loop: opened
-// as a descriptor that is polled and read until a read gives nothing (the
-// source ended, as EndedText says) or fails. A new source is one class
-// behind this seam plus an option.
+// Where the bytes of a live pass come from: opened as a descriptor that is
+// polled and read until a read gives nothing (the source ended, as EndedText
+// says) or fails. No Qt: the tool's poll loop drives it, and any front-end's
+// thread may. A new source is one class behind this seam plus a choice.
 class ByteSource {
  public:
   // Waits at most `timeout` for `fd` to be ready for `events`: 1 when it
@@ -32,7 +31,4 @@ class ByteSource {
   virtual std::string FailedReadText(int error) const { return std::strerror(error); }
 };
 
-// The KISS TCP server or the serial device the options name.
-std::unique_ptr<ByteSource> MakeByteSource(const LiveOptions& live);
-
-}  // namespace orvinel::cli
+}  // namespace orvinel

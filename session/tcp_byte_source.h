@@ -4,13 +4,13 @@
 
 #include "byte_source.h"
 
-namespace orvinel::cli {
+namespace orvinel {
 
 // A KISS TCP server (gr-satellites' --kiss_server, direwolf): each address
 // the host name gives is tried in turn, at most 10 s each.
-class TcpClientSource : public ByteSource {
+class TcpByteSource : public ByteSource {
  public:
-  TcpClientSource(std::string host, int port) : host_(std::move(host)), port_(port) {}
+  TcpByteSource(std::string host, int port) : host_(std::move(host)), port_(port) {}
 
   Result<int> Open(const Waiter& wait) override;
   std::string Describe() const override;
@@ -21,4 +21,4 @@ class TcpClientSource : public ByteSource {
   int port_;
 };
 
-}  // namespace orvinel::cli
+}  // namespace orvinel

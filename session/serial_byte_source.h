@@ -4,14 +4,14 @@
 
 #include "byte_source.h"
 
-namespace orvinel::cli {
+namespace orvinel {
 
 // A TNC that speaks KISS on a serial line (USB or Bluetooth serial), or a
 // software modem's pseudo-terminal: 8N1 at the given speed, raw, with
 // RTS/CTS flow control only when asked.
-class SerialSource : public ByteSource {
+class SerialByteSource : public ByteSource {
  public:
-  SerialSource(std::string device, int bitsPerSecond, bool rtsCts)
+  SerialByteSource(std::string device, int bitsPerSecond, bool rtsCts)
       : device_(std::move(device)), bitsPerSecond_(bitsPerSecond), rtsCts_(rtsCts) {}
 
   Result<int> Open(const Waiter& wait) override;
@@ -25,4 +25,4 @@ class SerialSource : public ByteSource {
   bool rtsCts_;
 };
 
-}  // namespace orvinel::cli
+}  // namespace orvinel
