@@ -11,7 +11,6 @@
 #include <string>
 
 #include "archive_writer.h"
-#include "source_choice.h"
 #include "command_line.h"
 #include "frame_decoder.h"
 #include "live_capture.h"
@@ -19,6 +18,7 @@
 #include "record_output.h"
 #include "record_sink.h"
 #include "recording_file.h"
+#include "source_choice.h"
 
 namespace orvinel::cli {
 
