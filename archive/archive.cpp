@@ -3,12 +3,17 @@
 #include <cstdlib>
 
 #include "postgres_archive.h"
+#include "server_secrets.h"
 #include "sqlite_archive.h"
 
 namespace orvinel {
 
 bool IsServerLocation(const std::string& location) {
   return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
+}
+
+std::string ArchiveName(const std::string& location) {
+  return IsServerLocation(location) ? WithoutPassword(location) : location;
 }
 
 Result<std::unique_ptr<Archive>> OpenArchive(const std::string& location, ArchiveAccess access) {

@@ -99,6 +99,10 @@ class Archive {
 // than a file.
 bool IsServerLocation(const std::string& location);
 
+// The archive at a location as a person names it (Archive::Name): the file,
+// or the server without a password.
+std::string ArchiveName(const std::string& location);
+
 // What an archive is opened for: a reading never makes or changes one.
 enum class ArchiveAccess { Write, Read };
 

@@ -69,11 +69,13 @@ std::string SqliteParameters(std::size_t count, const std::string& each) {
   return marks;
 }
 
-AddedColumns ColumnsAfterVersion(int version, const std::string& type) {
+std::string AddColumnsAfterVersion(int version, const std::string& type) {
   const std::string key(Channel(ChannelsOfVersion(version)).jsonKey);
-  const std::string declared = " " + type + " NOT NULL DEFAULT 0";
-  return {{key + declared},
-          {"min_" + key + declared, "max_" + key + declared, "sum_" + key + declared}};
+  const std::string declared = " " + type + " NOT NULL DEFAULT 0;";
+  std::string sql = "ALTER TABLE beacons ADD COLUMN " + key + declared;
+  for (const char* summary : {"min_", "max_", "sum_"})
+    sql += "ALTER TABLE rollups ADD COLUMN " + std::string(summary) + key + declared;
+  return sql;
 }
 
 std::string RecordsViewValues(const std::string& prefix, int channels) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "channel_schema.h"
 #include "failure.h"
@@ -25,7 +24,8 @@ inline constexpr int kArchiveVersion = kChannelCount - kFirstVersionChannels + 1
 Failure RefuseNewer(int version);
 // A reading cannot bring an older archive up: its refusal, or none.
 Failure RefuseOlderForReading(int version);
-// "brought up from archive version 1 to version 2 (channel rssi added)".
+// "brought up from archive version 1 to version 2 (channels added: rssi; 0
+// in the beacons before)".
 std::string BroughtUpText(int fromVersion);
 
 // "<prefix>obc_time, <prefix>uptime, …": the value columns of a beacon, one
@@ -38,14 +38,10 @@ std::string ValueColumns(const std::string& prefix = "");
 std::string ValueColumnDefinitions(const std::string& type, bool summaries = false,
                                    int channels = kChannelCount);
 
-// The columns version `version` + 1 adds to the beacons and to the rollups,
-// each as "<name> <type> NOT NULL DEFAULT 0": what older beacons held of a
-// channel that did not exist yet.
-struct AddedColumns {
-  std::vector<std::string> beacons;
-  std::vector<std::string> rollups;
-};
-AddedColumns ColumnsAfterVersion(int version, const std::string& type);
+// The statements that add the columns of version `version` + 1 to the
+// beacons and the rollups, each "<name> <type> NOT NULL DEFAULT 0": 0 is
+// what older beacons held of a channel that did not exist yet.
+std::string AddColumnsAfterVersion(int version, const std::string& type);
 
 // "?, ?, …" with `each` repeated `count` times: the parameters of a
 // SQLite statement, or "(?, ?), …" its rows.

@@ -122,7 +122,7 @@ bool Retryable(const std::string& words) {
 
 Result<std::unique_ptr<Archive>> PostgresArchive::Open(const std::string& uri,
                                                        ArchiveAccess access) {
-  const std::string name = WithoutPassword(uri);
+  const std::string name = ArchiveName(uri);
   const Result<PGconn*> connected = PgConnect(uri);
   if (!connected.ok())
     return Result<std::unique_ptr<Archive>>::Failed(name + ": " + *connected.failure());

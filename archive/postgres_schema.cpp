@@ -49,13 +49,8 @@ std::string VersionOne() {
 // From version `version` to the next: the next channel's columns, zero in
 // the beacons before it, the view made again with it, the version.
 std::string AfterVersion(int version) {
-  const AddedColumns added = ColumnsAfterVersion(version, "double precision");
-  std::string sql;
-  for (const std::string& column : added.beacons)
-    sql += "ALTER TABLE beacons ADD COLUMN " + column + ";";
-  for (const std::string& column : added.rollups)
-    sql += "ALTER TABLE rollups ADD COLUMN " + column + ";";
-  return sql + "DROP VIEW records;" + RecordsView(ChannelsOfVersion(version + 1)) +
+  return AddColumnsAfterVersion(version, "double precision") + "DROP VIEW records;" +
+         RecordsView(ChannelsOfVersion(version + 1)) +
          "UPDATE orvinel_archive SET version = " + std::to_string(version + 1) + ";";
 }
 

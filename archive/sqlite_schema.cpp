@@ -64,13 +64,8 @@ std::string VersionOne() {
 // From version `version` to the next: the next channel's columns, zero in
 // the beacons before it, and the view with it.
 std::string AfterVersion(int version) {
-  const AddedColumns added = ColumnsAfterVersion(version, "REAL");
-  std::string sql;
-  for (const std::string& column : added.beacons)
-    sql += "ALTER TABLE beacons ADD COLUMN " + column + ";";
-  for (const std::string& column : added.rollups)
-    sql += "ALTER TABLE rollups ADD COLUMN " + column + ";";
-  return sql + "DROP VIEW records;" + RecordsView(ChannelsOfVersion(version + 1));
+  return AddColumnsAfterVersion(version, "REAL") + "DROP VIEW records;" +
+         RecordsView(ChannelsOfVersion(version + 1));
 }
 
 int IntegerOf(SQLite::Database& db, const char* query) {

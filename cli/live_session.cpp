@@ -14,7 +14,6 @@
 #include "connection_status.h"
 
 namespace orvinel::cli {
-namespace {}  // namespace
 
 LiveSession::LiveSession(const Options& options, RecordOutput* output, ArchiveWriter* archive,
                          const volatile std::sig_atomic_t& stopRequested)

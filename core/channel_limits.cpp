@@ -257,10 +257,10 @@ namespace {
 // How long a named pipe may take to give its whole text.
 constexpr int kPipeMilliseconds = 5000;
 
-// The text of a pipe or device, read without blocking: a pipe nobody
-// writes to is refused once kPipeMilliseconds have passed, never waited on
-// for ever.
-Result<std::string> ReadStream(int fd) {
+// The text of a file, read without blocking: a plain file is ready at once,
+// and a pipe nobody writes to is refused once kPipeMilliseconds have passed,
+// never waited on for ever.
+Result<std::string> ReadText(int fd) {
   std::string text;
   char block[4096];
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPipeMilliseconds);
@@ -274,23 +274,9 @@ Result<std::string> ReadStream(int fd) {
     if (ready < 0) return Result<std::string>::Failed(std::strerror(errno));
     if (ready == 0)
       return Result<std::string>::Failed(
-          "not a plain file, and nothing wrote the limits to it "
-          "within 5 s");
+          "not a plain file, and nothing wrote the limits to it within 5 s");
     const ssize_t got = ::read(fd, block, sizeof block);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got < 0) return Result<std::string>::Failed(std::strerror(errno));
-    if (got == 0) return text;
-    text.append(block, static_cast<std::size_t>(got));
-    if (text.size() > kLargestLimitsFile) return Result<std::string>::Failed(std::strerror(EFBIG));
-  }
-}
-
-Result<std::string> ReadPlainFile(int fd) {
-  std::string text;
-  char block[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Result<std::string>::Failed(std::strerror(errno));
     if (got == 0) return text;
     text.append(block, static_cast<std::size_t>(got));
@@ -312,12 +298,11 @@ Result<LimitsReading> ReadLimits(const std::string& path, bool usersOwn) {
     ::close(fd);
     return Result<LimitsReading>::Failed(std::strerror(error));
   }
-  const bool plain = S_ISREG(status.st_mode);
-  if (usersOwn && !plain) {
+  if (usersOwn && !S_ISREG(status.st_mode)) {
     ::close(fd);
     return Result<LimitsReading>::Failed("not a plain file");
   }
-  const Result<std::string> text = plain ? ReadPlainFile(fd) : ReadStream(fd);
+  const Result<std::string> text = ReadText(fd);
   ::close(fd);
   if (!text.ok()) return Result<LimitsReading>::Failed(*text.failure());
   return ReadLimitsText(text.value());

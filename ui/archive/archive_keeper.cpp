@@ -3,7 +3,6 @@
 #include "archive_shortfall.h"
 #include "archive_writer.h"
 #include "live_capture.h"
-#include "server_secrets.h"
 
 namespace orvinel {
 
@@ -129,8 +128,7 @@ void ArchiveKeeper::Work() {
 void ArchiveKeeper::Write(Job& job) {
   if (job.probe) {
     const Failure failure = OpenAt(job.location);
-    const QString name = QString::fromStdString(
-        archive_ && !failure ? archive_->Name() : WithoutPassword(job.location));
+    const QString name = QString::fromStdString(ArchiveName(job.location));
     const QString why = failure ? QString::fromLocal8Bit(failure->c_str()) : QString();
     QMetaObject::invokeMethod(
         this, [this, name, why] { emit Probed(name, why); }, Qt::QueuedConnection);
@@ -150,7 +148,7 @@ void ArchiveKeeper::Write(Job& job) {
       waitingEntries_ += job.entries.size();
       waiting_.push_back(std::move(job));
     } else {
-      if (runNotArchived_ == 0) TellPass(ArchiveHoldFullText(NameOf(job.location)));
+      if (runNotArchived_ == 0) TellPass(ArchiveHoldFullText(ArchiveName(job.location)));
       runNotArchived_ += static_cast<std::int64_t>(job.entries.size());
     }
     return;
@@ -173,10 +171,6 @@ void ArchiveKeeper::TellPass(const std::string& text) {
       Qt::QueuedConnection);
 }
 
-std::string ArchiveKeeper::NameOf(const std::string& location) {
-  return IsServerLocation(location) ? WithoutPassword(location) : location;
-}
-
 void ArchiveKeeper::TellRunEnd() {
   // Told on the window's thread. Records a pass still holds are told when
   // they are written.
@@ -188,8 +182,9 @@ void ArchiveKeeper::TellRunEnd() {
   runNotArchived_ = 0;
   if (failure || notArchived > 0) {
     const std::string account = ArchiveShortfallText(
-        failure.value_or(openLocation_ + ": more records came than a pass holds while the "
-                                         "archive could not be written"),
+        failure.value_or(ArchiveName(openLocation_) +
+                         ": more records came than a pass holds while the archive could not be "
+                         "written"),
         counts, notArchived);
     QMetaObject::invokeMethod(
         this, [this, account] { emit RunFellShort(QString::fromLocal8Bit(account.c_str())); },
@@ -231,7 +226,7 @@ void ArchiveKeeper::TryHeld() {
     waitingEntries_ -= waiting_.front().entries.size();
     waiting_.pop_front();
   }
-  TellPass(ArchiveResumedText(archive_ ? archive_->Name() : NameOf(openLocation_)));
+  TellPass(ArchiveResumedText(ArchiveName(openLocation_)));
 }
 
 void ArchiveKeeper::Fail(const std::string& reason) {

@@ -17,10 +17,11 @@ namespace orvinel {
 
 // Keeps the window's records in the archive. The writing happens on a thread
 // of its own, so the window never waits for the database; a reader keeps
-// to HasRoom(), so memory stays bounded. A run is a batch of files or a live pass: what it added is
-// told at its end. Why the archive could not be written is told as soon as that is known, once; the
-// rest of that run is not archived, and its end tells how many records did not reach the archive
-// and what to do.
+// to HasRoom(), so memory stays bounded. A run is a batch of files or a
+// live pass: what it added is told at its end. Why the archive could not be
+// written is told as soon as that is known, once; the rest of that run is
+// not archived, and its end tells how many records did not reach the
+// archive and what to do.
 class ArchiveKeeper : public QObject {
   Q_OBJECT
 
@@ -76,7 +77,6 @@ class ArchiveKeeper : public QObject {
   void Write(Job& job);
   void TellRunEnd();
   void TellPass(const std::string& text);
-  static std::string NameOf(const std::string& location);
   // The archive at `location` open on the writing thread; the failure, or none.
   Failure OpenAt(const std::string& location);
   void Fail(const std::string& reason);

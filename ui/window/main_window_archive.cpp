@@ -6,7 +6,6 @@
 
 #include "main_window.h"
 #include "preferences_dialog.h"
-#include "server_secrets.h"
 
 namespace orvinel {
 
@@ -41,7 +40,7 @@ void MainWindow::ShowPreferences() {
   const std::string location = QFile::encodeName(chosen.location).toStdString();
   if (chosen.keep && IsServerLocation(location)) {
     status_->setText(QStringLiteral("Looking for the archive at %1…")
-                         .arg(QString::fromStdString(WithoutPassword(location))));
+                         .arg(QString::fromStdString(ArchiveName(location))));
     keeper_->Probe(location);
   }
 }
