@@ -1,5 +1,7 @@
 #include "archive_keeper.h"
 
+#include <algorithm>
+
 #include "archive_shortfall.h"
 #include "archive_writer.h"
 #include "live_capture.h"
@@ -9,6 +11,8 @@ namespace orvinel {
 ArchiveKeeper::ArchiveKeeper(QObject* parent) : QObject(parent), thread_([this] { Work(); }) {}
 
 ArchiveKeeper::~ArchiveKeeper() {
+  // The files can be read again; what a pass handed over is written.
+  quitting_ = true;
   Flush();
   {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -34,6 +38,13 @@ void ArchiveKeeper::Keep(const TlmRecord& record, Frame frame) {
   held_.push_back({record, std::string(reinterpret_cast<const char*>(frame.data),
                                        static_cast<std::size_t>(frame.length))});
   if (held_.size() >= kBatch) Flush();
+}
+
+void ArchiveKeeper::KeepCapture(CaptureToArchive capture) {
+  Flush();
+  Job job;
+  job.capture = std::move(capture);
+  Queue(std::move(job));
 }
 
 void ArchiveKeeper::Flush() {
@@ -73,8 +84,9 @@ void ArchiveKeeper::Queue(Job job) {
   // join the last one waiting, so the queue stays short.
   Job* last = jobs_.empty() ? nullptr : &jobs_.back();
   const bool joins = jobs_.size() >= kMostQueued && last && !job.endsRun && !job.probe &&
-                     !last->endsRun && !last->probe && last->location == job.location &&
-                     last->holdable == job.holdable && last->source.station == job.source.station &&
+                     !job.capture && !last->endsRun && !last->probe && !last->capture &&
+                     last->location == job.location && last->holdable == job.holdable &&
+                     last->source.station == job.source.station &&
                      last->source.input == job.source.input;
   if (joins) {
     last->entries.insert(last->entries.end(), std::make_move_iterator(job.entries.begin()),
@@ -138,6 +150,10 @@ void ArchiveKeeper::Write(Job& job) {
     TellRunEnd();
     return;
   }
+  if (job.capture) {
+    AddCapture(job);
+    return;
+  }
   if (runFailure_) {  // the rest of a failed run is not tried again
     runNotArchived_ += static_cast<std::int64_t>(job.entries.size());
     return;
@@ -179,6 +195,7 @@ void ArchiveKeeper::TellRunEnd() {
   const std::int64_t notArchived = runNotArchived_;
   runFailure_.reset();
   runCounts_ = {};
+  runWritten_ = 0;
   runNotArchived_ = 0;
   if (failure || notArchived > 0) {
     const std::string account = ArchiveShortfallText(
@@ -216,6 +233,35 @@ Failure ArchiveKeeper::Add(Job& job) {
   runCounts_.added += added.value().added;
   runCounts_.alreadyThere += added.value().alreadyThere;
   return std::nullopt;
+}
+
+void ArchiveKeeper::AddCapture(const Job& job) {
+  const std::int64_t frames = job.capture->frames;
+  if (quitting_) return;
+  if (runFailure_) {
+    runNotArchived_ += frames;
+    return;
+  }
+  if (const Failure failure = OpenAt(job.location)) {
+    runNotArchived_ += frames;
+    Fail(*failure);
+    return;
+  }
+  const std::int64_t before = runWritten_;
+  const CaptureArchived done = ArchiveCapture(
+      *archive_, *job.capture, job.source.station, quitting_, [this, before](std::int64_t written) {
+        QMetaObject::invokeMethod(
+            this, [this, total = before + written] { emit Archiving(total); },
+            Qt::QueuedConnection);
+      });
+  const std::int64_t written = done.counts.added + done.counts.alreadyThere;
+  runWritten_ += written;
+  runCounts_.added += done.counts.added;
+  runCounts_.alreadyThere += done.counts.alreadyThere;
+  if (!done.failure) return;
+  archive_.reset();  // opened again for the next run: the trouble may be gone
+  runNotArchived_ += std::max<std::int64_t>(0, frames - written);
+  Fail(*done.failure);
 }
 
 void ArchiveKeeper::TryHeld() {

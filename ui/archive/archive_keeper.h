@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "archive.h"
+#include "capture_archiving.h"
 #include "frame.h"
 
 namespace orvinel {
@@ -36,6 +39,10 @@ class ArchiveKeeper : public QObject {
   // The input the next records come from; what is held is handed over first.
   void SetInput(const std::string& input);
   void Keep(const TlmRecord& record, Frame frame);
+  // A file of a batch, as the window has read it: read again on the writing
+  // thread and archived there, so the window's reading never waits for the
+  // archive. Archiving comes as it goes.
+  void KeepCapture(CaptureToArchive capture);
   // Hands what is held to the writing thread.
   void Flush();
   // The records from here on are of a live pass: while the archive cannot
@@ -44,7 +51,7 @@ class ArchiveKeeper : public QObject {
   void StartPass();
   // The run is over: RunArchived or RunFailed follows once it is written.
   void EndRun();
-  // Whether a reader may hand over two more batches without waiting.
+  // Whether a live pass may hand over two more batches without waiting.
   bool HasRoom();
   // Waits until everything handed over is written.
   void WaitUntilWritten();
@@ -53,6 +60,8 @@ class ArchiveKeeper : public QObject {
 
  signals:
   void RunArchived(qint64 added, qint64 alreadyThere);
+  // The records of the run's files written so far (added or already there).
+  void Archiving(qint64 written);
   void RunFailed(const QString& reason);
   // The run is over and some of its records did not reach the archive: the
   // whole account (ArchiveShortfallText).
@@ -71,6 +80,7 @@ class ArchiveKeeper : public QObject {
     bool endsRun = false;
     bool holdable = false;
     bool probe = false;  // only whether the archive can be opened
+    std::optional<CaptureToArchive> capture;
   };
   void Queue(Job job);
   void Work();
@@ -82,6 +92,7 @@ class ArchiveKeeper : public QObject {
   void Fail(const std::string& reason);
   // Adds a job's beacons; the failure, or none.
   Failure Add(Job& job);
+  void AddCapture(const Job& job);
   void TryHeld();
 
   static constexpr std::size_t kBatch = 8192;
@@ -101,11 +112,13 @@ class ArchiveKeeper : public QObject {
   std::deque<Job> jobs_;
   bool busy_ = false;
   bool stopping_ = false;
+  std::atomic<bool> quitting_{false};  // files still to be read again are left
 
   // The writing thread's own.
   std::unique_ptr<Archive> archive_;
   std::string openLocation_;
   AddCounts runCounts_;
+  std::int64_t runWritten_ = 0;  // of the run's files
   Failure runFailure_;
   std::int64_t runNotArchived_ = 0;
   std::deque<Job> waiting_;  // a pass's jobs held while the archive fails

@@ -1,14 +1,9 @@
 #include "batch_loader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <chrono>
-#include <exception>
-#include <new>
-#include <thread>
 
 #include "capture_file.h"
 #include "user_settings.h"
@@ -88,95 +83,124 @@ void BatchLoader::FillList(const QString& fileName) {
     list_.AddSorted(QFile::encodeName(pieces[0] + u'/' + pieces[k]));
 }
 
-ReadOutcome BatchLoader::ReadOne(CaptureKind kind) {
-  // Nothing in a batch may end the program: what a reader throws fails its file.
-  try {
-    return ReadCaptureFile(store_.CurrentFile, kind, window_.Decoder(), window_.Listener(),
-                           InputAccess::RegularFiles,
-                           [this](std::uint64_t bytes) { return BetweenBlocks(bytes); });
-  } catch (const std::bad_alloc&) {
-    return {"not enough memory to read it", 0, {}};
-  } catch (const std::exception& error) {
-    return {error.what(), 0, {}};
-  }
+void BatchLoader::Stop() {
+  stopRequested_ = true;
+  if (reading_) reading_->Stop();
 }
 
-bool BatchLoader::BetweenBlocks(std::uint64_t bytesRead) {
-  progress_.Read(bytesRead);
-  QCoreApplication::processEvents();
-  while (!window_.ReadyForMoreRecords() && !stopRequested_ && !cancelRequested_) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    QCoreApplication::processEvents();
-  }
-  return !stopRequested_ && !cancelRequested_;
+void BatchLoader::Cancel() {
+  if (!running_ || cancelRequested_) return;
+  cancelRequested_ = true;
+  tally_.cutShort = showingFile_;
+  reading_->Stop();
 }
 
 void BatchLoader::ReadBatch(CaptureKind kind) {
   running_ = true;
   stopRequested_ = false;
   cancelRequested_ = false;
+  showingFile_ = false;
+  tally_ = Tally();
   progress_.StartBatch();
   if (list_.Count() > 0) window_.HideStartHint();
   window_.SetOpenCommandsEnabled(false);
-  QStringList failures;
-  QStringList withoutTelemetry;
-  QStringList longLines;
-  qint64 oversizeFrames = 0;
-  // The exports go beside the last file that was read, never beside one that failed.
-  std::string lastRead;
-  QString stopped;  // what the status line says when the user stops the batch
-  const int count = list_.Count();
-  for (int k = 0; k < count; ++k) {
-    const QString path = list_.Entry(k);
-    store_.CurrentFile = list_.Path(k).toStdString();
-    window_.StatusLine()->setText(path);
-    QCoreApplication::processEvents();  // repaint before the file is read
-    if (stopRequested_ || cancelRequested_) {
-      store_.CurrentFile = lastRead;  // nothing of this one was read
-      stopped = QStringLiteral("Stopped before reading %1; the records read until then are kept")
-                    .arg(path);
-      break;
-    }
+  files_.clear();
+  for (int k = 0; k < list_.Count(); ++k) files_.push_back({list_.Path(k).toStdString(), kind});
+  reading_.reset();  // the last batch's, done
+  reading_ = std::make_unique<BatchReading>(
+      files_, window_.ReceptionTime(),
+      BatchReading::Handlers{
+          [this](int index, const std::string& rxTime) { FileStarting(index, rxTime); },
+          [this](const ReadBlock& block) { BlockRead(block); },
+          [this](int index, const ReadOutcome& outcome, std::optional<std::uint64_t> stoppedAt) {
+            FileRead(index, outcome, stoppedAt);
+          },
+          [this](const std::string& rxTime) { Finished(rxTime); }});
+}
 
-    const auto telemetryFrames = [this] { return store_.TlmCount + store_.FramesNotStored; };
-    const auto framesBefore = telemetryFrames();
-    window_.StartingFile(store_.CurrentFile);
-    progress_.StartFile(path, static_cast<std::uint64_t>(QFileInfo(path).size()));
-    const ReadOutcome result = ReadOne(kind);
-    if (result.ok()) {
-      lastRead = store_.CurrentFile;
-      window_.StatusLine()->setText(path);
-      // A file stopped part of the way has not shown what it holds.
-      if (telemetryFrames() == framesBefore && !cancelRequested_) withoutTelemetry << path;
-    } else {
-      failures << path + QStringLiteral(": ") + QString::fromLocal8Bit(result.failure->c_str());
-      store_.CurrentFile = lastRead;
-      window_.StatusLine()->setText(QFile::decodeName(QByteArray::fromStdString(lastRead)));
-    }
-    oversizeFrames += result.oversizeFrames;
-    for (const std::int64_t number : result.longLines.numbers)
-      longLines << QStringLiteral("%1: line %2").arg(path).arg(number);
-    if (const std::int64_t more =
-            result.longLines.count - static_cast<std::int64_t>(result.longLines.numbers.size());
-        more > 0)
-      longLines << QStringLiteral("%1: %2 more lines").arg(path).arg(more);
-    if (cancelRequested_) {
-      stopped = QStringLiteral("Stopped while reading %1; the records read until then are kept")
-                    .arg(path);
-      break;
-    }
+void BatchLoader::FileStarting(int index, const std::string& rxTime) {
+  if (stopRequested_ || cancelRequested_) return;  // the window shows nothing more
+  ++tally_.shown;
+  showingFile_ = true;
+  tally_.bytesShown = 0;
+  const QString path = list_.Entry(index);
+  store_.CurrentFile = files_[static_cast<std::size_t>(index)].path;
+  window_.StatusLine()->setText(path);
+  window_.ShowHourglass();
+  progress_.StartFile(path, static_cast<std::uint64_t>(QFileInfo(path).size()));
+  tally_.framesInFile = 0;
+  tally_.rxTimeOfFile = rxTime;
+}
+
+void BatchLoader::BlockRead(const ReadBlock& block) {
+  if (stopRequested_ || cancelRequested_) return;
+  tally_.bytesShown = block.bytesRead;
+  StoreBlock(store_, block);
+  window_.AppendLog(block.log);
+  tally_.framesInFile += static_cast<std::int64_t>(block.records.size()) + block.notStored;
+  progress_.Read(block.bytesRead);
+}
+
+void BatchLoader::FileRead(int index, const ReadOutcome& result,
+                           std::optional<std::uint64_t> stoppedAt) {
+  // Only the file the window was showing when the user stopped is told, as
+  // far as it was shown.
+  if (stopRequested_ || !showingFile_) return;
+  showingFile_ = false;
+  if (cancelRequested_ && tally_.cutShort) stoppedAt = tally_.bytesShown;
+  const QString path = list_.Entry(index);
+  const BatchFile& file = files_[static_cast<std::size_t>(index)];
+  if (result.ok()) {
+    tally_.lastRead = store_.CurrentFile;
+    window_.StatusLine()->setText(path);
+    // A file stopped part of the way has not shown what it holds.
+    if (tally_.framesInFile == 0 && !cancelRequested_) tally_.withoutTelemetry << path;
+  } else {
+    tally_.failures << path + QStringLiteral(": ") +
+                           QString::fromLocal8Bit(result.failure->c_str());
+    store_.CurrentFile = tally_.lastRead;
+    window_.StatusLine()->setText(QFile::decodeName(QByteArray::fromStdString(tally_.lastRead)));
   }
+  tally_.oversizeFrames += result.oversizeFrames;
+  for (const std::int64_t number : result.longLines.numbers)
+    tally_.longLines << QStringLiteral("%1: line %2").arg(path).arg(number);
+  if (const std::int64_t more =
+          result.longLines.count - static_cast<std::int64_t>(result.longLines.numbers.size());
+      more > 0)
+    tally_.longLines << QStringLiteral("%1: %2 more lines").arg(path).arg(more);
+  window_.LoadFinished();
+  // What the window shows of it, also of a file that failed part of the way.
+  if (tally_.framesInFile > 0 && !stopRequested_)
+    window_.FileRead(file, tally_.rxTimeOfFile, stoppedAt, tally_.framesInFile);
+}
+
+void BatchLoader::Finished(const std::string& rxTime) {
+  window_.SetReceptionTime(rxTime);
   progress_.EndBatch();
   window_.SetOpenCommandsEnabled(true);
   running_ = false;
   window_.BatchEnded();
   if (stopRequested_) return;
-  if (cancelRequested_) window_.StatusLine()->setText(stopped);
-  ReportProblems(failures, withoutTelemetry, longLines, oversizeFrames);
+  if (cancelRequested_) {
+    QString stopped;
+    if (!tally_.cutShort && tally_.shown < list_.Count()) {
+      store_.CurrentFile = tally_.lastRead;  // nothing of this one was read
+      stopped = QStringLiteral("Stopped before reading %1; the records read until then are kept")
+                    .arg(list_.Entry(tally_.shown));
+    } else {
+      stopped = QStringLiteral("Stopped while reading %1; the records read until then are kept")
+                    .arg(list_.Entry(std::max(tally_.shown, 1) - 1));
+    }
+    window_.StatusLine()->setText(stopped);
+  }
+  ReportProblems();
 }
 
-void BatchLoader::ReportProblems(const QStringList& failures, const QStringList& withoutTelemetry,
-                                 const QStringList& longLines, qint64 oversizeFrames) {
+void BatchLoader::ReportProblems() {
+  const QStringList& failures = tally_.failures;
+  const QStringList& withoutTelemetry = tally_.withoutTelemetry;
+  const QStringList& longLines = tally_.longLines;
+  const qint64 oversizeFrames = tally_.oversizeFrames;
   QStringList parts;
   if (!failures.isEmpty())
     parts << QStringLiteral("These files could not be read:\n") + failures.join(u'\n');

@@ -1,11 +1,11 @@
 #include "snapshot_command.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLayout>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -50,7 +50,8 @@ void SnapshotCommand::SaveSnapshot() {
 
   const QList<QWidget*> hidden = window_.HiddenForPicture();
   for (QWidget* widget : hidden) widget->hide();
-  QCoreApplication::processEvents();  // the window is redrawn without them
+  // Laid out now, so the picture is taken without them.
+  if (QLayout* layout = window_.ClientArea()->layout()) layout->activate();
   SnapshotSurface& surface = *window_.Surface();
   surface.CopyFrom(window_.ClientArea());
 

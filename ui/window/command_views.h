@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <optional>
 #include <string>
 
-#include "frame_decoder.h"
-#include "load_listener.h"
+#include "batch_reader.h"
 #include "record_report.h"
 
 class QLineEdit;
@@ -31,18 +31,24 @@ class BatchView : public virtual CommandView {
   virtual void ClearPanel() = 0;
   virtual void HideStartHint() = 0;
   virtual void SetOpenCommandsEnabled(bool enabled) = 0;
-  virtual FrameDecoder& Decoder() = 0;
-  virtual LoadListener& Listener() = 0;
-  // A file of the batch is about to be read (its records come from it); the
-  // batch is over.
-  virtual void StartingFile(const std::string& path) = 0;
+  // The reception time in force: a batch starts from it and leaves its own.
+  virtual std::string ReceptionTime() const = 0;
+  virtual void SetReceptionTime(const std::string& rxTime) = 0;
+  // A file is being read: the busy pointer. It has been read: the window
+  // shows what it gave.
+  virtual void ShowHourglass() = 0;
+  virtual void LoadFinished() = 0;
+  // The frame log's lines of a block, at the end of the log.
+  virtual void AppendLog(const LogLines& lines) = 0;
+  // A file of the batch was read from `rxTime` on (up to `stoppedAt` when
+  // the user stopped it), giving `frames` telemetry frames: the archive reads
+  // it too.
+  virtual void FileRead(const BatchFile& file, const std::string& rxTime,
+                        std::optional<std::uint64_t> stoppedAt, std::int64_t frames) = 0;
   virtual void BatchEnded() = 0;
   // The share of the file being read, in percent, on a bar with a command
   // to stop the batch; -1 takes them away.
   virtual void ShowLoadProgress(int percent) = 0;
-  // Whether the records of another block may come now: not while those
-  // before it still wait to be archived, so memory stays bounded.
-  virtual bool ReadyForMoreRecords() = 0;
 };
 
 // What the exports ask: the record on display, as the panel shows it.

@@ -371,6 +371,11 @@ void MainWindow::AppendFrameLog(std::string_view rxTime, std::string_view text) 
   log_.Append(rxTime, text);
 }
 
+void MainWindow::AppendLog(const LogLines& lines) {
+  lines.ForEach(
+      [this](std::string_view rxTime, std::string_view text) { log_.Append(rxTime, text); });
+}
+
 void MainWindow::LoadFinished() {
   if (log_.LineCount() != linesShown_) {
     linesShown_ = log_.LineCount();

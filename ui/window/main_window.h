@@ -69,12 +69,16 @@ class MainWindow : public QMainWindow,
   // connection; then it goes for good.
   void HideStartHint() override;
   void SetOpenCommandsEnabled(bool enabled) override;
-  FrameDecoder& Decoder() override { return decoder_; }
-  LoadListener& Listener() override { return *this; }
-  void StartingFile(const std::string& path) override;
+  std::string ReceptionTime() const override { return decoder_.RxTime(); }
+  void SetReceptionTime(const std::string& rxTime) override { decoder_.SetRxTime(rxTime); }
+  void AppendLog(const LogLines& lines) override;
+  void FileRead(const BatchFile& file, const std::string& rxTime,
+                std::optional<std::uint64_t> stoppedAt, std::int64_t frames) override;
   void BatchEnded() override;
   void ShowLoadProgress(int percent) override;
-  bool ReadyForMoreRecords() override;
+  // Whether a pass's records may come now: not while those before them
+  // still wait to be archived, so memory stays bounded.
+  bool ReadyForMoreRecords();
   // Whether the browser stands on a record of the current batch.
   bool RecordOnDisplay() const override;
   PanelTexts DisplayedTexts() const override;
@@ -101,6 +105,7 @@ class MainWindow : public QMainWindow,
   const FrameLog& Log() const { return log_; }
   QScrollBar* Browser() const { return browser_; }
   const BatchFileList& FileList() const { return batch_->Files(); }
+  bool BatchRunning() const { return batch_->Running(); }
   QLabel* RxTimeLabel() const { return panel_->RxTime(); }
   QLabel* StatisticsLine() const { return chartFrame_->Statistics(); }
   QLabel* StartHint() const { return chartFrame_->StartHint(); }
@@ -151,6 +156,8 @@ class MainWindow : public QMainWindow,
   // The archive's word on a batch or pass, in the status line.
   void TellArchived(qint64 added, qint64 alreadyThere);
   void TellArchiveFailed(const QString& reason);
+  // How far the archive has got with the batch's records, once the batch is read.
+  void TellArchiving(qint64 written);
   // The batch or pass is over: the archive tells what it added.
   void EndArchiveRun();
   // Draws a channel with the record on display marked and its statistics below.
@@ -184,7 +191,10 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<ArchiveKeeper> keeper_;
   ArchivingSink archiving_;  // the table, and every record to the archive
   qint64 keptInRun_ = 0;     // records handed to the archive in this batch or pass
-  FrameDecoder decoder_;     // one for the window's life: the reception time carries on
+  bool archiveOn_ = false;
+  qint64 archivedOfRun_ = 0;   // records of the run's files the archive has written
+  qint64 archivingTotal_ = 0;  // of the batch read, while the archive catches up
+  FrameDecoder decoder_;       // one for the window's life: the reception time carries on
   QAction* openKiss_;
   QAction* openText_;
   QAction* connect_;

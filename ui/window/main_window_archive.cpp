@@ -3,6 +3,7 @@
 // History window over it.
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 
 #include "main_window.h"
 #include "preferences_dialog.h"
@@ -13,6 +14,7 @@ void MainWindow::ConnectArchive() {
   connect(preferences_, &QAction::triggered, this, &MainWindow::ShowPreferences);
   connect(keeper_.get(), &ArchiveKeeper::RunArchived, this, &MainWindow::TellArchived);
   connect(keeper_.get(), &ArchiveKeeper::RunFailed, this, &MainWindow::TellArchiveFailed);
+  connect(keeper_.get(), &ArchiveKeeper::Archiving, this, &MainWindow::TellArchiving);
   connect(keeper_.get(), &ArchiveKeeper::RunFellShort, this, &MainWindow::TellArchiveFailed);
   connect(keeper_.get(), &ArchiveKeeper::PassTold, this, [this](const QString& text) {
     status_->setText(text);
@@ -47,15 +49,37 @@ void MainWindow::ShowPreferences() {
 
 void MainWindow::ApplyArchiveSettings(const ArchiveSettings& settings) {
   archiving_.SetArchiving(settings.keep);
+  archiveOn_ = settings.keep;
   keeper_->Configure(QFile::encodeName(settings.location).toStdString(),
                      settings.station.toStdString());
 }
 
-void MainWindow::StartingFile(const std::string& path) {
-  keeper_->SetInput(path);
+void MainWindow::FileRead(const BatchFile& file, const std::string& rxTime,
+                          std::optional<std::uint64_t> stoppedAt, std::int64_t frames) {
+  if (!archiveOn_) return;
+  keptInRun_ += frames;
+  keeper_->KeepCapture({file.path, file.kind, rxTime, stoppedAt, frames});
+}
+
+void MainWindow::TellArchiving(qint64 written) {
+  archivedOfRun_ = written;
+  // While the files are read, the status line names the one being read; a
+  // run done at once is told by its end alone.
+  if (archivingTotal_ == 0 || written >= archivingTotal_) return;
+  const QLocale locale;
+  constexpr qint64 kMillion = 1000000;
+  const auto millions = [&](qint64 count) {
+    return locale.toString(static_cast<double>(count) / kMillion, 'f', 1);
+  };
+  status_->setText(archivingTotal_ >= kMillion
+                       ? QStringLiteral("archiving: %1 of %2 million records")
+                             .arg(millions(written), millions(archivingTotal_))
+                       : QStringLiteral("archiving: %1 of %2 records")
+                             .arg(locale.toString(written), locale.toString(archivingTotal_)));
 }
 
 void MainWindow::BatchEnded() {
+  if (keptInRun_ > 0 && archivedOfRun_ < keptInRun_) archivingTotal_ = keptInRun_;
   EndArchiveRun();
 }
 
@@ -66,6 +90,8 @@ void MainWindow::EndArchiveRun() {
 }
 
 void MainWindow::TellArchived(qint64 added, qint64 alreadyThere) {
+  archivingTotal_ = 0;
+  archivedOfRun_ = 0;
   status_->setText(QStringLiteral("%1 %2 added to the archive (%3 %4 already there)")
                        .arg(added)
                        .arg(added == 1 ? QStringLiteral("record") : QStringLiteral("records"))
@@ -74,6 +100,8 @@ void MainWindow::TellArchived(qint64 added, qint64 alreadyThere) {
 }
 
 void MainWindow::TellArchiveFailed(const QString& reason) {
+  archivingTotal_ = 0;
+  archivedOfRun_ = 0;
   status_->setText(QStringLiteral("The records could not be archived: ") + reason);
   status_->home(false);
 }

@@ -19,6 +19,7 @@
 #include "run_program.h"
 #include "small_filesystem.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -46,6 +47,7 @@ class WindowArchive : public ::testing::Test {
     QByteArrayList paths;
     for (const std::string& file : files) paths << QByteArray::fromStdString(file);
     EXPECT_TRUE(window->OpenFiles(paths));
+    testing::WaitForBatch(*window);
     window->Keeper().WaitUntilWritten();
     QApplication::processEvents();  // the archive's word reaches the window
     return window->StatusLine()->text();

@@ -21,6 +21,7 @@
 #include "qt_print.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -38,6 +39,7 @@ class BatchAgreement : public ::testing::Test {
   // what it told at the end of the batch.
   std::string WindowTable(const QByteArrayList& paths) {
     EXPECT_TRUE(window->OpenFiles(paths));
+    testing::WaitForBatch(*window);
     window->findChild<QAction*>("WriteCSVFile")->trigger();
     // The table lies beside the last file read, named after it.
     std::string table = store->CurrentFile;
@@ -153,6 +155,7 @@ TEST_F(BatchAgreement, AFileWithoutTelemetryIsListedWhenTheBatchEnds) {
   const std::string text = dir.Write("notes.kss", "no frames here\n");
   const std::string good = dir.Write("good.kss", CaptureOf(2));
   window->OpenFiles({QByteArray::fromStdString(good), QByteArray::fromStdString(text)});
+  testing::WaitForBatch(*window);
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown[0].text,
             QStringLiteral("No telemetry frame was found in these files:\n") +

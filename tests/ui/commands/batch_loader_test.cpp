@@ -40,7 +40,10 @@ class BatchTest : public ::testing::Test {
     for (const QString& name : names) fileName += QChar(u'\0') + name;
     return {FileChoice::Outcome::Chosen, fileName};
   }
-  void OpenKiss() { window.findChild<QAction*>("MnuOpenKISSFile")->trigger(); }
+  void OpenKiss() {
+    window.findChild<QAction*>("MnuOpenKISSFile")->trigger();
+    testing::WaitForBatch(window);
+  }
   QString Counter() const { return window.findChild<QLineEdit*>("Text2")->text(); }
   QString Status() const { return window.findChild<QLineEdit*>("Text4")->text(); }
   QStringList BatchFiles() const { return testing::EntriesOf(window.FileList()); }
@@ -49,6 +52,7 @@ class BatchTest : public ::testing::Test {
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
+  testing::ArchiveOff archiveOff;
   MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}}};
 };
 
@@ -232,11 +236,12 @@ TEST_F(BatchTest, ExitDuringABatchStopsBeforeTheNextFile) {
   Write("a.kss", CaptureOf(5));
   Write("b.kss", CaptureOf(7));
   dialog.answers.push_back(Several({"a.kss", "b.kss"}));
-  // The user chooses Exit while the window shows that b.kss is next.
+  // The user chooses Exit once the window has shown all of a.kss (its name
+  // comes back after its progress), before it shows b.kss.
+  int aShown = 0;
   QObject::connect(window.StatusLine(), &QLineEdit::textChanged, [&](const QString& text) {
-    if (text.endsWith("b.kss"))
-      QTimer::singleShot(0, &window,
-                         [&] { window.findChild<QAction*>("MenuFileExit")->trigger(); });
+    if (text.endsWith("a.kss") && ++aShown == 2)
+      window.findChild<QAction*>("MenuFileExit")->trigger();
   });
   OpenKiss();
   EXPECT_EQ(store->TlmCount, 5);
@@ -260,6 +265,7 @@ TEST_F(BatchTest, TheTextCommandReadsHexDumpLogs) {
   QAction* openText = window.findChild<QAction*>("MenuFileOpen");
   openText->setEnabled(true);  // disabled in the layout; the command behind it works
   openText->trigger();
+  testing::WaitForBatch(window);
   EXPECT_EQ(store->TlmCount, 1);
   EXPECT_EQ(dialog.shownFilters[0][0].description, "Text Files (*.txt)");
   EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
@@ -270,6 +276,7 @@ TEST_F(BatchTest, AHugeLogLineIsToldAndSkippedAndTheRestOfTheLogRead) {
   ::getrusage(RUSAGE_SELF, &before);
   const std::string log = testing::LogWithLongLine(dir, "huge.txt", off_t{1} << 30);
   window.OpenFiles({QByteArray::fromStdString(log)});
+  testing::WaitForBatch(window);
   struct rusage after {};
   ::getrusage(RUSAGE_SELF, &after);
   EXPECT_EQ(store->TlmCount, 2);

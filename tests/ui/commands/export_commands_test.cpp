@@ -14,6 +14,7 @@
 #include "qt_print.h"
 #include "small_filesystem.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -55,6 +56,7 @@ class ExportTest : public ::testing::Test {
     }
     dialog.answers.push_back({FileChoice::Outcome::Chosen, fileName});
     window.findChild<QAction*>("MnuOpenKISSFile")->trigger();
+    testing::WaitForBatch(window);
   }
   QString Write(const char* name, const std::string& bytes) {
     return QString::fromStdString(dir.Write(name, bytes));
@@ -66,6 +68,7 @@ class ExportTest : public ::testing::Test {
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
+  testing::ArchiveOff archiveOff;
   MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}}};
 };
 

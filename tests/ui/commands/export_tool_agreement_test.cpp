@@ -10,6 +10,7 @@
 #include "qt_print.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -44,6 +45,7 @@ class ToolAgreement : public ::testing::Test {
     auto* open = window.findChild<QAction*>(command);
     open->setEnabled(true);
     open->trigger();
+    testing::WaitForBatch(window);
     window.findChild<QAction*>("WriteCSVFile")->trigger();
     const QString written = QStringLiteral(" has been written");
     const QString status = window.StatusLine()->text();

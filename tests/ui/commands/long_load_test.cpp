@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "qt_print.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -40,6 +41,7 @@ class LongLoad : public ::testing::Test {
     for (const QString& path : paths) fileName += QChar(u'\0') + QFileInfo(path).fileName();
     dialog.answers.push_back({FileChoice::Outcome::Chosen, fileName});
     window.findChild<QAction*>("MnuOpenKISSFile")->trigger();
+    testing::WaitForBatch(window);
   }
   QString Status() const { return window.findChild<QLineEdit*>("Text4")->text(); }
   // Runs `step` once, at the first event processing after the load's first
@@ -59,6 +61,7 @@ class LongLoad : public ::testing::Test {
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
   std::int64_t now = 0;
+  testing::ArchiveOff archiveOff;
   MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, [this] {
                                                return now;
                                              }}};
@@ -116,10 +119,11 @@ TEST_F(LongLoad, EscapeStopsTheBatchAfterTheBlockAndKeepsWhatWasRead) {
 TEST_F(LongLoad, StoppedBetweenTwoFilesTheNextIsNotReadAndTheExportsStayBesideTheLast) {
   const QString first = Write("a.kss", CaptureOf(5));
   const QString second = Write("b.kss", CaptureOf(7, 6));
-  // Escape while the window shows that b.kss is next.
+  // Escape once the window has shown all of a.kss (its name comes back after
+  // its progress), before it shows b.kss.
+  int firstShown = 0;
   QObject::connect(window.StatusLine(), &QLineEdit::textChanged, [&](const QString& text) {
-    if (text == second)
-      QTimer::singleShot(0, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+    if (text == first && ++firstShown == 2) QTest::keyClick(&window, Qt::Key_Escape);
   });
   Open({first, second});
   EXPECT_EQ(store->TlmCount, 5);
@@ -155,8 +159,9 @@ TEST_P(Progress, TheStatusLineSaysHowFarAndTheBarComesAfterHalfASecond) {
   bool barLater = false;
   bool stopLater = false;
   QTimer watch;
-  DuringTheLoad([&] {
-    toldFirst = Status();
+  QObject::connect(window.StatusLine(), &QLineEdit::textChanged, [&](const QString& text) {
+    if (!toldFirst.isEmpty() || !text.contains(" MB")) return;
+    toldFirst = text;
     barAtFirst = window.LoadBar()->isVisible();
     now = 500;
     QObject::connect(&watch, &QTimer::timeout, [&] {

@@ -16,6 +16,7 @@
 #include "qt_print.h"
 #include "snapshot_command.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -35,8 +36,7 @@ class SnapshotTest : public ::testing::Test {
   }
   void Load(const char* name, int records = 3) {
     store->CurrentFile = dir.Write(name, testing::CaptureOf(records));
-    ReadCaptureFile(store->CurrentFile, CaptureKind::Kiss, window->Decoder(), *window,
-                    InputAccess::RegularFiles);
+    testing::ReadIntoWindow(*store, *window, store->CurrentFile);
   }
   QString Folder() const { return QString::fromStdString(dir.Root().string()); }
   void ClickS() { window->SnapshotButton()->click(); }

@@ -9,6 +9,7 @@
 
 #include "archive.h"
 #include "live_window_fixture.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -220,6 +221,7 @@ TEST_F(LiveWindowTest, OpeningFilesAsksToDisconnectFirst) {
 
   messages.answer = true;
   Action("MnuOpenKISSFile")->trigger();
+  testing::WaitForBatch(*window);
   EXPECT_FALSE(window->Live()->Active());
   EXPECT_EQ(store->TlmCount, 4);
   EXPECT_EQ(QString::fromStdString(store->CurrentFile), file);

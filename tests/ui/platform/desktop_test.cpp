@@ -23,6 +23,7 @@
 #include "small_filesystem.h"
 #include "start_options.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -119,6 +120,7 @@ TEST_F(Desktop, FilesOfTheCommandLineAreOneBatchInTheOrderOfTheOpenCommand) {
   const QString log = Write("c.txt", "pdu_length = 90\n*********************************\n");
   ASSERT_TRUE(window->OpenFiles({QFile::encodeName(b), dir.Path("missing.kss").c_str(),
                                  QFile::encodeName(log), QFile::encodeName(a)}));
+  testing::WaitForBatch(*window);
   EXPECT_EQ(BatchFiles(), (QStringList{a, b, log, dir.Path("missing.kss").c_str()}));
   EXPECT_EQ(store->TlmCount, 6);  // 2 + 3 + the log's one frame
   ASSERT_EQ(messages.shown.size(), 1);
@@ -151,12 +153,14 @@ TEST_F(Desktop, DroppedFilesAreOneBatchAndRefusedWhileOneRuns) {
     refusedDuringBatch = !again.isAccepted();
   });
   window->OpenFiles({QByteArray::fromStdString(dir.Path("c.kss"))});
+  testing::WaitForBatch(*window);
   EXPECT_TRUE(refusedDuringBatch);
 }
 
 TEST_F(Desktop, KeysStepTheRecordsAndChooseChannels) {
   Write("pass.kss", CaptureOf(30));
   window->OpenFiles({QByteArray::fromStdString(dir.Path("pass.kss"))});
+  testing::WaitForBatch(*window);
   window->activateWindow();
   window->Panel()->Value(2)->setFocus();  // a value box keeps no cursor keys for itself
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
@@ -208,6 +212,7 @@ TEST_F(Desktop, CtrlQExitsAndAltFOpensTheFileMenu) {
 TEST_F(Desktop, TheOpenDialogStartsInTheFolderOfTheLastBatchAcrossStarts) {
   Write("pass.kss", CaptureOf(2));
   window->OpenFiles({QByteArray::fromStdString(dir.Path("pass.kss"))});
+  testing::WaitForBatch(*window);
   // A new start of the program.
   window.reset();
   window = std::make_unique<MainWindow>(*store, Services());
@@ -285,6 +290,7 @@ TEST(Settings, AMissingPicturesFolderIsCreatedForThePicture) {
                                                  {},
                                                  {}});
       ASSERT_TRUE(window.OpenFiles({QByteArray::fromStdString(capture)}));
+      testing::WaitForBatch(window);
       window.SnapshotButton()->click();
       EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown[0].text.toStdString();
     }

@@ -70,6 +70,7 @@ class RealDialogTest : public ::testing::Test {
       if (dialog->isVisible()) dialog->reject();
     });
     window.findChild<QAction*>("MnuOpenKISSFile")->trigger();
+    testing::WaitForBatch(window);
   }
 
   static void Type(QFileDialog& dialog, const QString& text) {

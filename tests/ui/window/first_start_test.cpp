@@ -17,6 +17,7 @@
 #include "qt_print.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "window_fixture.h"
 
 namespace orvinel {
 namespace {
@@ -46,8 +47,10 @@ TEST(FirstStart, TheChartAreaSaysWhatToDoUntilTheFirstBatch) {
             "receive a pass with File > Connect to KISS Server…");
 
   window.OpenFiles({QByteArray::fromStdString(dir.Write("pass.kss", testing::CaptureOf(2)))});
+  testing::WaitForBatch(window);
   EXPECT_FALSE(hint->isVisible());
   window.OpenFiles({QByteArray::fromStdString(dir.Write("empty.kss", ""))});
+  testing::WaitForBatch(window);
   EXPECT_FALSE(hint->isVisible());
 }
 
