@@ -1,7 +1,11 @@
 // The window keeps every record it reads in the archive: off its own thread,
 // told in the status line, switched off in the preferences.
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,6 +160,42 @@ TEST_F(WindowArchive, AnArchiveWhoseDiskFillsDuringABatchTellsWhatDidNotReachIt)
   EXPECT_EQ(added + said.captured(3).toLongLong(), 40000);
   window.reset();  // the archive closed
   EXPECT_EQ(Count(full, "SELECT count(*) FROM records"), added);
+}
+
+TEST_F(WindowArchive, ABatchIsNotHeldUpByAnArchiveThatDoesNotAnswer) {
+  // A server the system accepts connections for and that never answers.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  RememberArchive({true,
+                   QStringLiteral("postgresql://127.0.0.1:%1/db").arg(ntohs(address.sin_port)),
+                   QStringLiteral("DK0ORV")});
+  window = std::make_unique<MainWindow>(
+      *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  QStringList told;
+  QObject::connect(window->StatusLine(), &QLineEdit::textChanged,
+                   [&](const QString& text) { told << text; });
+  const std::string pass = dir.Write("pass.kss", testing::ServerStream(1, 3000));
+  ASSERT_TRUE(window->OpenFiles({QByteArray::fromStdString(pass)}));
+  testing::WaitForBatch(*window);
+  // The batch is shown while the archive is still being waited for.
+  EXPECT_EQ(store->TlmCount, 1000);
+  EXPECT_EQ(window->Log().LineCount(), 3000u);
+  EXPECT_FALSE(told.join(u'\n').contains("archive")) << told.join(u'\n').toStdString();
+  // Then the archive's silence is told, with what did not reach it.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window->StatusLine()->text().contains("records did not reach it"); }, 60000))
+      << window->StatusLine()->text().toStdString();
+  EXPECT_TRUE(window->StatusLine()->text().contains("timeout expired"));
+  EXPECT_TRUE(window->StatusLine()->text().contains(
+      "0 records were added to the archive before that (0 were already there); 3000 records did "
+      "not reach it."));
+  ::close(listener);
 }
 
 TEST_F(WindowArchive, PreferencesShowNoPasswordAndTellWhetherTheServerAnswers) {
