@@ -23,7 +23,8 @@ LiveSession::LiveSession(const Options& options, RecordOutput* output, ArchiveWr
       archive_(archive),
       stopRequested_(stopRequested),
       terminal_(!options.quiet && ::isatty(STDERR_FILENO)),
-      source_(MakeByteSource(*options.live)),
+      source_(MakeByteSource(
+          {live_.host, live_.port, live_.serialDevice, live_.bitsPerSecond, live_.rtsCts})),
       capture_(decoder_) {
   if (live_.duration)
     end_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -89,30 +90,15 @@ int LiveSession::Wait(int fd, short events, std::chrono::milliseconds timeout) {
 }
 
 LiveSummary LiveSession::Run() {
-  const std::string source = source_->Describe();
-  if (archive_) archive_->SetInput(source);
-  const std::string retry = std::to_string(kRetryInterval.count());
-  const ByteSource::Waiter wait = [this](int fd, short events, std::chrono::milliseconds timeout) {
-    return Wait(fd, events, timeout);
-  };
-  while (!Ending() && !summary_.outputFailed) {
-    Say(ConnectingText(source));
-    const Result<int> opened = source_->Open(wait);
-    if (opened.ok()) {
-      summary_.serverReached = true;
-      Say(ConnectedText(source, live_.record));
-      capture_.StartAgain();
-      const Failure lost = Receive(opened.value());
-      ::close(opened.value());
-      if (lost) Say(LostText(source, *lost, retry));
-    } else if (!Ending()) {
-      Say(CannotConnectText(source, *opened.failure(), retry));
-    }
-    if (Ending() || summary_.outputFailed) break;
-    const Clock::time_point next = Clock::now() + kRetryInterval;
-    while (!Ending() && Clock::now() < next)
-      Wait(-1, 0, std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()));
-  }
+  if (archive_) archive_->SetInput(source_->Describe());
+  LiveReceiver receiver(
+      *source_, *this,
+      [this](int fd, short events, std::chrono::milliseconds timeout) {
+        return Wait(fd, events, timeout);
+      },
+      [this] { return Ending() || summary_.outputFailed; },
+      {kRetryInterval, std::to_string(kRetryInterval.count()), live_.record});
+  summary_.serverReached = receiver.Run();
   if (countShown_) std::fputs("\r\033[K", stderr);
   Archive(true);
   summary_.archiveFailed = archive_ && (archive_->Pending() > 0 || archive_->Dropped() > 0);
@@ -123,23 +109,8 @@ LiveSummary LiveSession::Run() {
   return summary_;
 }
 
-Failure LiveSession::Receive(int fd) {
-  std::vector<std::uint8_t> piece(kReadPiece);
-  while (!Ending() && !summary_.outputFailed) {
-    // Wakes now and then to see whether the duration is over.
-    if (Wait(fd, POLLIN, std::chrono::milliseconds(250)) <= 0) {
-      Archive(false);
-      continue;
-    }
-    const ssize_t got = ::read(fd, piece.data(), piece.size());
-    if (got == 0) return source_->EndedText();
-    if (got < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return source_->FailedReadText(errno);
-    }
-    Feed(piece.data(), static_cast<std::size_t>(got));
-  }
-  return {};
+void LiveSession::Connected() {
+  capture_.StartAgain();
 }
 
 TlmRecord* LiveSession::NextRecord() {
@@ -175,7 +146,7 @@ void LiveSession::Archive(bool now) {
   }
 }
 
-void LiveSession::Feed(const std::uint8_t* data, std::size_t size) {
+void LiveSession::Received(const std::uint8_t* data, std::size_t size) {
   recorded_.clear();
   capture_.Feed(data, size, recorded_);
   // The records of what was read are out before the next wait for the server:

@@ -14,6 +14,7 @@
 #include "command_line.h"
 #include "frame_decoder.h"
 #include "live_capture.h"
+#include "live_receiver.h"
 #include "load_listener.h"
 #include "record_output.h"
 #include "record_sink.h"
@@ -38,7 +39,7 @@ struct LiveSummary {
 // lost connection tried again every 5 s. It ends
 // when stopRequested is set (SIGINT and SIGTERM wait blocked until the
 // session waits for the server, so none is missed) or the duration is over.
-class LiveSession : private RecordSink {
+class LiveSession : private RecordSink, private ReceiverListener {
  public:
   // `output` or `archive` may be missing, not both.
   LiveSession(const Options& options, RecordOutput* output, ArchiveWriter* archive,
@@ -57,9 +58,10 @@ class LiveSession : private RecordSink {
   TlmRecord* NextRecord() override;
   void RecordComplete(Frame frame) override;
 
-  // Reads until the source is lost (why) or the session ends (nothing).
-  Failure Receive(int fd);
-  void Feed(const std::uint8_t* data, std::size_t size);
+  void Told(const std::string& text) override { Say(text); }
+  void Connected() override;
+  void Received(const std::uint8_t* data, std::size_t size) override;
+  void Idle() override { Archive(false); }
   // Waits for the events on fd (none when fd < 0) at most `timeout`; 1 when
   // they came, 0 when the time is up, -1 on a signal or an error.
   int Wait(int fd, short events, std::chrono::milliseconds timeout);

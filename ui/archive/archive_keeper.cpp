@@ -34,9 +34,8 @@ void ArchiveKeeper::SetInput(const std::string& input) {
   source_.input = input;
 }
 
-void ArchiveKeeper::Keep(const TlmRecord& record, Frame frame) {
-  held_.push_back({record, std::string(reinterpret_cast<const char*>(frame.data),
-                                       static_cast<std::size_t>(frame.length))});
+void ArchiveKeeper::Keep(const std::vector<ArchiveEntry>& entries) {
+  held_.insert(held_.end(), entries.begin(), entries.end());
   if (held_.size() >= kBatch) Flush();
 }
 

@@ -38,7 +38,7 @@ class ArchiveKeeper : public QObject {
   void Configure(const std::string& location, const std::string& station);
   // The input the next records come from; what is held is handed over first.
   void SetInput(const std::string& input);
-  void Keep(const TlmRecord& record, Frame frame);
+  void Keep(const std::vector<ArchiveEntry>& entries);
   // A file of a batch, as the window has read it: read again on the writing
   // thread and archived there, so the window's reading never waits for the
   // archive. Archiving comes as it goes.

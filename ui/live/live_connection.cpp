@@ -4,14 +4,10 @@
 #include <QLocale>
 
 #include "connection_status.h"
+#include "source_choice.h"
 
 namespace orvinel {
 namespace {
-
-// One pass over received bytes takes a few milliseconds at most; the rest
-// waits for the next pass, so the window goes on handling its events.
-constexpr int kWaitForRoom = 5;  // ms between looks while the records wait to be kept
-constexpr int kConnectTimeout = 10000;
 
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
@@ -19,17 +15,8 @@ QString Text(const std::string& text) {
 
 }  // namespace
 
-LiveConnection::LiveConnection(Store& store, FrameDecoder& decoder, QObject* parent)
-    : QObject(parent),
-      store_(store),
-      decoder_(decoder),
-      piece_(static_cast<std::size_t>(kReadPiece)) {
-  retry_.setSingleShot(true);
-  connectTimeout_.setSingleShot(true);
+LiveConnection::LiveConnection(Store& store, QObject* parent) : QObject(parent), store_(store) {
   refresh_.setSingleShot(true);
-  connect(&retry_, &QTimer::timeout, this, &LiveConnection::Connect);
-  connect(&connectTimeout_, &QTimer::timeout, this,
-          [this] { Lost(QStringLiteral("no answer within %1 s").arg(kConnectTimeout / 1000)); });
   // The pacer, not the timer, decides: a timer may fire a little early.
   connect(&refresh_, &QTimer::timeout, this, [this] {
     if (refreshPending_) RefreshSoon();
@@ -43,49 +30,66 @@ LiveConnection::~LiveConnection() {
 }
 
 QString LiveConnection::ServerText() const {
-  return source_ ? source_->Describe() : QString();
+  return source_ ? Text(source_->Describe()) : QString();
 }
 
-Failure LiveConnection::Start(const LiveTarget& target) {
+Failure LiveConnection::Start(const LiveTarget& target, const std::string& rxTime, bool archiving) {
   Stop();
-  const int generation = ++generation_;
+  const int pass = ++pass_;
   auto recording = std::make_unique<RecordingFile>(
-      QFile::encodeName(target.captureFile).toStdString(),
-      [this, generation](const std::string& reason) {
+      QFile::encodeName(target.captureFile).toStdString(), [this, pass](const std::string& reason) {
         // On the writer's thread: told on the window's.
         QMetaObject::invokeMethod(
             this,
-            [this, generation, text = QString::fromLocal8Bit(reason.c_str())] {
-              TellRecordingFailure(text, generation);
+            [this, pass, text = QString::fromLocal8Bit(reason.c_str())] {
+              TellRecordingFailure(text, pass);
             },
             Qt::QueuedConnection);
       });
   if (Failure failure = recording->Create()) return failure;
   target_ = target;
-  source_ = MakeLiveSource(target);
-  connect(source_.get(), &LiveSource::Opened, this, &LiveConnection::Connected);
-  connect(source_.get(), &LiveSource::ReadyRead, this, &LiveConnection::ReadAvailable);
-  connect(source_.get(), &LiveSource::Failed, this, &LiveConnection::Lost);
+  source_ = MakeByteSource(
+      {target.server.host.toStdString(), target.server.port,
+       target.serialChosen ? QFile::encodeName(target.serial.device).toStdString() : std::string(),
+       target.serial.bitsPerSecond, target.serial.rtsCts});
   recording_ = std::move(recording);
-  capture_ = std::make_unique<LiveCapture>(decoder_);
+  decoding_ = std::make_unique<PassDecoding>(kTableSlots, archiving, rxTime, *recording_);
+  rxTime_ = rxTime;
+  framesReceived_ = 0;
+  oversizeFrames_ = 0;
   failureTold_ = false;
   refreshPending_ = false;
   pacer_.Restart();
-  lost_ = false;
-  Connect();
+  blocks_.clear();
+  ending_ = false;
+  wait_ = std::make_unique<WakeableWait>();
+  LiveReceiver::Settings settings{std::chrono::milliseconds(retryInterval_),
+                                  QLocale().toString(retryInterval_ / 1000.0).toStdString(),
+                                  target.captureFile.toStdString()};
+  receiving_ = std::thread([this, settings] {
+    LiveReceiver receiver(
+        *source_, *this,
+        [this](int fd, short events, std::chrono::milliseconds timeout) {
+          return (*wait_)(fd, events, timeout);
+        },
+        [this] { return ending_.load(); }, settings);
+    receiver.Run();
+  });
   return {};
 }
 
 void LiveConnection::Stop() {
   if (!Active()) return;
-  retry_.stop();
-  connectTimeout_.stop();
   refresh_.stop();
-  // What the source still holds was received: it is shown and recorded too.
-  while (source_->BytesAvailable() > 0) ReadAvailable();
+  ending_ = true;
+  wait_->Wake();
+  // The receiving thread ends at once: its waits are woken, and it only
+  // reads what the source already holds.
+  receiving_.join();
+  TakeBlocks();
+  ++pass_;  // what the pass posted and is still on its way is not shown
+  rxTime_ = decoding_->RxTime();
   const auto recording = std::move(recording_);  // no longer active: the abort is no loss
-  source_->Abort();
-  connected_ = false;
   recording->Drain();
   if (refreshPending_) {
     refreshPending_ = false;
@@ -95,75 +99,58 @@ void LiveConnection::Stop() {
                                            target_.captureFile.toStdString())));
 }
 
-void LiveConnection::Connect() {
-  capture_->StartAgain();
-  emit StatusChanged(Text(ConnectingText(ServerText().toStdString())));
-  source_->Open();
-  connectTimeout_.start(kConnectTimeout);
+void LiveConnection::Post(int pass, std::function<void()> work) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, pass, work = std::move(work)] {
+        if (pass == pass_) work();
+      },
+      Qt::QueuedConnection);
 }
 
-void LiveConnection::Connected() {
-  connectTimeout_.stop();
-  connected_ = true;
-  lost_ = false;
-  emit StatusChanged(
-      Text(ConnectedText(ServerText().toStdString(), target_.captureFile.toStdString())));
+void LiveConnection::Told(const std::string& text) {
+  const int pass = pass_;  // set before the thread began, not changed while it runs
+  Post(pass, [this, text = Text(text)] { emit StatusChanged(text); });
 }
 
-void LiveConnection::Lost(const QString& reason) {
-  // The retry runs from here on, so the signals of the abort below change nothing.
-  if (!Active() || retry_.isActive()) return;
-  retry_.start(retryInterval_);
-  connectTimeout_.stop();
-  // Frames the server sent before it closed are still in the source.
-  while (source_->BytesAvailable() > 0) ReadAvailable();
-  source_->Abort();
-  capture_->StartAgain();  // an unfinished frame is lost with the connection
-  const std::string retry = QLocale().toString(retryInterval_ / 1000.0).toStdString();
-  const std::string source = ServerText().toStdString();
-  // Until it is back, the status line keeps saying that the connection was lost.
-  lost_ = lost_ || connected_;
-  emit StatusChanged(Text(lost_ ? LostText(source, reason.toStdString(), retry)
-                                : CannotConnectText(source, reason.toStdString(), retry)));
-  connected_ = false;
-}
-
-void LiveConnection::ReadAvailable() {
-  if (!readyForMore_()) {
-    if (!continueReading_) {
-      continueReading_ = true;
-      QTimer::singleShot(kWaitForRoom, this, [this] {
-        continueReading_ = false;
-        if (Active()) ReadAvailable();
-      });
-    }
-    return;
+bool LiveConnection::ReadyForMore() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (blocks_.size() >= kBlocksAhead) return false;
   }
-  const qint64 got = source_->Read(piece_.data(), static_cast<qint64>(piece_.size()));
-  if (got > 0) Feed(piece_.data(), got);
-  // readyRead comes again only for newly received bytes: the rest is read
-  // on a later pass, after the window's waiting events.
-  if (source_->BytesAvailable() > 0 && !continueReading_) {
-    continueReading_ = true;
-    QTimer::singleShot(0, this, [this] {
-      continueReading_ = false;
-      if (Active()) ReadAvailable();
-    });
-  }
+  return readyForMore_();
 }
 
-void LiveConnection::Feed(const char* data, qint64 size) {
-  std::string recorded;
-  const std::int64_t framesBefore = decoder_.TelemetryFrames();
-  capture_->Feed(reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size),
-                 recorded);
-  recording_->Append(recorded);
-  if (decoder_.TelemetryFrames() != framesBefore) RefreshSoon();
+void LiveConnection::Received(const std::uint8_t* data, std::size_t size) {
+  decoding_->Feed(data, size);
+  PassBlock block = decoding_->Take();
+  bool first = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    first = blocks_.empty();
+    blocks_.push_back(std::move(block));
+  }
+  if (first) Post(pass_, [this] { TakeBlocks(); });
+}
+
+void LiveConnection::TakeBlocks() {
+  std::deque<PassBlock> taken;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    taken.swap(blocks_);
+  }
+  bool telemetry = false;
+  for (const PassBlock& block : taken) {
+    StoreBlock(store_, block.read);
+    taker_(block);
+    telemetry = telemetry || block.read.log.Count() > 0;
+    framesReceived_ = block.framesReceived;
+    oversizeFrames_ = block.oversizeFrames;
+  }
+  if (telemetry) RefreshSoon();
 }
 
 void LiveConnection::RefreshSoon() {
-  // Measured here rather than left to the timer alone: while the socket keeps
-  // the event loop busy, Qt holds timers back until it is idle.
   const std::int64_t wait = pacer_.Wait();
   if (wait == 0) {
     Refresh();
@@ -194,8 +181,10 @@ QString LiveConnection::FramesText() const {
   return text;
 }
 
-void LiveConnection::TellRecordingFailure(const QString& reason, int generation) {
-  if (generation != generation_ || failureTold_) return;
+void LiveConnection::TellRecordingFailure(const QString& reason, int pass) {
+  // A failure of the pass just stopped is told too: its recording is drained at the stop.
+  if (pass != pass_ && pass + 1 != pass_) return;
+  if (failureTold_) return;
   failureTold_ = true;
   emit RecordingFailed(target_.captureFile, reason);
 }

@@ -68,14 +68,7 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
     : QMainWindow(parent),
       store_(store),
       services_(services.Completed()),
-      table_(store),
-      keeper_(std::make_unique<ArchiveKeeper>()),
-      archiving_(table_,
-                 [this](const TlmRecord& record, Frame frame) {
-                   keeper_->Keep(record, frame);
-                   ++keptInRun_;
-                 }),
-      decoder_(archiving_, *this) {
+      keeper_(std::make_unique<ArchiveKeeper>()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvinel (Tessvar)"));
   setWindowIcon(AppIcon());
@@ -109,7 +102,8 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
       std::make_unique<SnapshotCommand>(store_, *this, *services_.messages, *services_.launcher);
   connect(snapshotButton_, &QPushButton::clicked, this, [this] { snapshot_->SaveSnapshot(); });
   connect(info_, &QAction::triggered, this, &MainWindow::ShowAbout);
-  live_ = std::make_unique<LiveConnection>(store_, decoder_);
+  live_ = std::make_unique<LiveConnection>(store_);
+  live_->SetBlockTaker([this](const PassBlock& block) { TakePassBlock(block); });
   live_->SetReadyForMore([this] { return ReadyForMoreRecords(); });
   connect(live_.get(), &LiveConnection::StatusChanged, this, &MainWindow::ShowLiveStatus);
   connect(live_.get(), &LiveConnection::FramesArrived, this, &MainWindow::LiveRefresh);
@@ -364,11 +358,6 @@ void MainWindow::ShowRecord(int n) {
   ShowLimitMarks(&record);
   const auto date = UnixToDate(record.Value(kOnBoardTimeChannel));
   panel_->SetTimes(date ? DateTimeText(*date) : QString(), Latin1(record.RxTime));
-}
-
-void MainWindow::AppendFrameLog(std::string_view rxTime, std::string_view text) {
-  // The view learns of the new lines at the end of the file.
-  log_.Append(rxTime, text);
 }
 
 void MainWindow::AppendLog(const LogLines& lines) {

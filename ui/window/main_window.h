@@ -17,22 +17,18 @@
 
 #include "about_window.h"
 #include "archive_keeper.h"
-#include "archiving_sink.h"
 #include "batch_loader.h"
 #include "channel_panel.h"
 #include "chart_frame.h"
 #include "command_views.h"
 #include "export_commands.h"
-#include "frame_decoder.h"
 #include "frame_log.h"
 #include "frame_log_view.h"
 #include "history_window.h"
 #include "live_connection.h"
-#include "load_listener.h"
 #include "platform_services.h"
 #include "qt_chart.h"
 #include "record_check.h"
-#include "record_sink.h"
 #include "settings_file.h"
 #include "snapshot_command.h"
 #include "snapshot_surface.h"
@@ -44,11 +40,7 @@ namespace orvinel {
 
 // Form1: the frame log, the channel panel, the record's times, the chart and
 // the bottom row of snapshot button, status line, counter and record browser.
-class MainWindow : public QMainWindow,
-                   public LoadListener,
-                   public BatchView,
-                   public ExportView,
-                   public SnapshotView {
+class MainWindow : public QMainWindow, public BatchView, public ExportView, public SnapshotView {
   Q_OBJECT
 
  public:
@@ -56,8 +48,6 @@ class MainWindow : public QMainWindow,
                       QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // LoadListener
-  void AppendFrameLog(std::string_view rxTime, std::string_view text) override;
   void LoadFinished() override;
   void ShowHourglass() override;
 
@@ -69,8 +59,8 @@ class MainWindow : public QMainWindow,
   // connection; then it goes for good.
   void HideStartHint() override;
   void SetOpenCommandsEnabled(bool enabled) override;
-  std::string ReceptionTime() const override { return decoder_.RxTime(); }
-  void SetReceptionTime(const std::string& rxTime) override { decoder_.SetRxTime(rxTime); }
+  std::string ReceptionTime() const override { return rxTime_; }
+  void SetReceptionTime(const std::string& rxTime) override { rxTime_ = rxTime; }
   void AppendLog(const LogLines& lines) override;
   void FileRead(const BatchFile& file, const std::string& rxTime,
                 std::optional<std::uint64_t> stoppedAt, std::int64_t frames) override;
@@ -184,17 +174,17 @@ class MainWindow : public QMainWindow,
   // chose, and the browser on the newest record unless moved away from it.
   void LiveRefresh();
   void TellRecordingFailure(const QString& file, const QString& reason);
+  // A block of the pass, its records already in the table: the log and the archive.
+  void TakePassBlock(const PassBlock& block);
 
   Store& store_;
   PlatformServices services_;
-  TableSink table_;
   std::unique_ptr<ArchiveKeeper> keeper_;
-  ArchivingSink archiving_;  // the table, and every record to the archive
-  qint64 keptInRun_ = 0;     // records handed to the archive in this batch or pass
+  qint64 keptInRun_ = 0;  // records handed to the archive in this batch or pass
   bool archiveOn_ = false;
   qint64 archivedOfRun_ = 0;   // records of the run's files the archive has written
   qint64 archivingTotal_ = 0;  // of the batch read, while the archive catches up
-  FrameDecoder decoder_;       // one for the window's life: the reception time carries on
+  std::string rxTime_;         // in force: it carries from batch to batch and pass
   QAction* openKiss_;
   QAction* openText_;
   QAction* connect_;

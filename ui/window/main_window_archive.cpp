@@ -48,7 +48,6 @@ void MainWindow::ShowPreferences() {
 }
 
 void MainWindow::ApplyArchiveSettings(const ArchiveSettings& settings) {
-  archiving_.SetArchiving(settings.keep);
   archiveOn_ = settings.keep;
   keeper_->Configure(QFile::encodeName(settings.location).toStdString(),
                      settings.station.toStdString());

@@ -31,7 +31,7 @@ void MainWindow::ConnectToServer() {
   RememberSerialLine(target.serial);
   RememberSerialChosen(target.serialChosen);
 
-  if (const Failure failure = live_->Start(target)) {
+  if (const Failure failure = live_->Start(target, rxTime_, archiveOn_)) {
     services_.messages->Show(this, QStringLiteral("Orvinel"),
                              QStringLiteral("Cannot record to %1: %2")
                                  .arg(target.captureFile, QString::fromLocal8Bit(failure->c_str())),
@@ -60,6 +60,7 @@ void MainWindow::ConnectToServer() {
 
 void MainWindow::Disconnect() {
   live_->Stop();
+  rxTime_ = live_->RxTime();
   EndArchiveRun();
   EnableLiveCommands();
 }
@@ -99,6 +100,13 @@ void MainWindow::LiveRefresh() {
     browser_->setValue(count);  // its change shows the record
   else
     ShowBrowsedRecord();
+}
+
+void MainWindow::TakePassBlock(const PassBlock& block) {
+  AppendLog(block.read.log);
+  if (block.archive.empty()) return;
+  keptInRun_ += static_cast<qint64>(block.archive.size());
+  keeper_->Keep(block.archive);
 }
 
 void MainWindow::TellRecordingFailure(const QString& file, const QString& reason) {
