@@ -23,7 +23,7 @@ bool TakesValue(const std::string& name) {
   return name == "output" || name == "format" || name == "decimal" || name == "connect" ||
          name == "record" || name == "duration" || name == "archive" || name == "station" ||
          name == "from-archive" || name == "satellite" || name == "since" || name == "until" ||
-         name == "serial" || name == "baud" || name == "limits";
+         name == "serial" || name == "baud" || name == "limits" || name == "udp";
 }
 
 // Positive seconds, written with "." whatever the locale.
@@ -57,11 +57,13 @@ CommandLine Checked(CommandLine line, bool recordGiven, bool durationGiven, bool
   if (selectionGiven) return UsageError("--satellite, --since and --until need --from-archive");
   if (!options.live) {
     if (recordGiven || durationGiven)
-      return UsageError("--record and --duration need --connect or --serial");
+      return UsageError("--record and --duration need --connect, --serial or --udp");
     if (options.files.empty()) return UsageError("no input file");
     return line;
   }
-  const std::string source = options.live->serialDevice.empty() ? "--connect" : "--serial";
+  const std::string source = options.live->kind == SourceKind::SerialTnc ? "--serial"
+                             : options.live->kind == SourceKind::KissUdp ? "--udp"
+                                                                         : "--connect";
   if (!options.files.empty()) return UsageError(source + " reads no input files");
   if (options.live->record.empty()) return UsageError(source + " needs --record FILE");
   if (options.sort || kindGiven)
@@ -163,10 +165,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (*value != "." && *value != ",")
         return UsageError("invalid decimal separator '" + *value + "' (. or ,)");
       options.decimal = (*value)[0];
-    } else if (name == "connect") {
+    } else if (name == "connect" || name == "udp") {
+      if (options.live) return UsageError("--connect, --serial and --udp are sources; give one");
       LiveOptions live;
+      live.kind = name == "udp" ? SourceKind::KissUdp : SourceKind::KissServer;
       if (!ParseServer(*value, live.host, live.port))
-        return UsageError("invalid server '" + *value + "' (HOST:PORT)");
+        return UsageError("invalid " + std::string(name == "udp" ? "address" : "server") + " '" +
+                          *value + "' (HOST:PORT)");
       options.live = live;
     } else if (name == "serial") {
       if (value->empty()) return UsageError("--serial needs a device");
@@ -232,8 +237,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   if (!serial.empty()) {
-    if (options.live) return UsageError("--connect and --serial are two sources; give one");
+    if (options.live) return UsageError("--connect, --serial and --udp are sources; give one");
     options.live = LiveOptions{};
+    options.live->kind = SourceKind::SerialTnc;
     options.live->serialDevice = serial;
     options.live->bitsPerSecond = baud.value_or(kDefaultSerialSpeed);
     options.live->rtsCts = rtsCts;
@@ -269,13 +275,15 @@ std::string HelpText() {
   or:  orvinel-export --connect=HOST:PORT --record=CAPTURE [OPTION]...
   or:  orvinel-export --serial=DEVICE [--baud=N] [--rtscts] --record=CAPTURE
                       [OPTION]...
+  or:  orvinel-export --udp=HOST:PORT --record=CAPTURE [OPTION]...
   or:  orvinel-export --from-archive=ARCHIVE [--satellite=ID] [--since=TIME]
                       [--until=TIME] [OPTION]...
 Convert TY-series telemetry captures (KISS captures and hex-dump logs) into a
 table of every telemetry record, written as the records are decoded.
 With FILE -, read standard input. With --connect, take the frames from a KISS
 server as they arrive instead (gr-satellites --kiss_server, direwolf); with
---serial, from a TNC that speaks KISS on a serial port or a pseudo-terminal.
+--serial, from a TNC that speaks KISS on a serial port or a pseudo-terminal;
+with --udp, from KISS frames sent as UDP datagrams to HOST:PORT here.
 
   -o, --output=FILE    write to FILE (through a temporary file, renamed when
                        complete); default standard output
@@ -318,6 +326,9 @@ server as they arrive instead (gr-satellites --kiss_server, direwolf); with
       --baud=N         the serial speed: 1200, 2400, 4800, 9600 (default),
                        19200, 38400, 57600 or 115200
       --rtscts         RTS/CTS flow control on the serial line (default none)
+      --udp=HOST:PORT  receive the KISS frames a soft modem or decoder sends
+                       as UDP datagrams to this address and port of this
+                       machine (0.0.0.0 for any); ends as --connect does
       --record=CAPTURE append every frame received to this KISS capture
                        (read back by the program to the same records)
       --duration=SECONDS

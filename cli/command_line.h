@@ -6,6 +6,7 @@
 
 #include "capture_stream.h"
 #include "serial_fault.h"
+#include "source_choice.h"
 
 namespace orvinel::cli {
 
@@ -16,12 +17,8 @@ inline constexpr int kRedCrossedStatus = 3;
 
 // A KISS server or a serial TNC to take frames from as they arrive,
 // instead of files.
-struct LiveOptions {
-  std::string host;  // the server; empty for a serial device
-  int port = 0;
-  std::string serialDevice;
-  int bitsPerSecond = kDefaultSerialSpeed;
-  bool rtsCts = false;
+// The source (--connect, --serial or --udp) and what a pass records to.
+struct LiveOptions : SourceChoice {
   std::string record;              // the capture file every frame is appended to
   std::optional<double> duration;  // seconds; else until interrupted
 };

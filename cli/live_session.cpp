@@ -23,8 +23,7 @@ LiveSession::LiveSession(const Options& options, RecordOutput* output, ArchiveWr
       archive_(archive),
       stopRequested_(stopRequested),
       terminal_(!options.quiet && ::isatty(STDERR_FILENO)),
-      source_(MakeByteSource(
-          {live_.host, live_.port, live_.serialDevice, live_.bitsPerSecond, live_.rtsCts})),
+      source_(MakeByteSource(live_)),
       capture_(decoder_) {
   if (live_.duration)
     end_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(

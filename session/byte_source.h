@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "failure.h"
@@ -12,8 +13,8 @@ namespace orvinel {
 
 // Where the bytes of a live pass come from: opened as a descriptor that is
 // polled and read until a read gives nothing (the source ended, as EndedText
-// says) or fails. No Qt: the tool's poll loop drives it, and any front-end's
-// thread may. A new source is one class behind this seam plus a choice.
+// says, where an empty read is an end) or fails. No Qt: the tool's poll loop drives it, and any
+// front-end's thread may. A new source is one class behind this seam plus a line in MakeByteSource.
 class ByteSource {
  public:
   // Waits at most `timeout` for `fd` to be ready for `events`: 1 when it
@@ -25,8 +26,8 @@ class ByteSource {
   virtual Result<int> Open(const Waiter& wait) = 0;
   // What the frames come from, as the messages name it: "localhost:8001".
   virtual std::string Describe() const = 0;
-  // Why a read that gave no bytes ended the source.
-  virtual std::string EndedText() const = 0;
+  // Why a read that gave no bytes ended the source; none where it ends nothing.
+  virtual std::optional<std::string> EndedText() const = 0;
   // Why a read that failed with this error number ended the source.
   virtual std::string FailedReadText(int error) const { return std::strerror(error); }
 };

@@ -72,7 +72,10 @@ Failure LiveReceiver::Receive(int fd) {
       continue;
     }
     const ssize_t got = ::read(fd, piece.data(), piece.size());
-    if (got == 0) return source_.EndedText();
+    if (got == 0) {
+      if (auto ended = source_.EndedText()) return ended;
+      continue;
+    }
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return source_.FailedReadText(errno);

@@ -45,7 +45,7 @@ std::string SerialByteSource::Describe() const {
   return SerialLineName(device_, bitsPerSecond_);
 }
 
-std::string SerialByteSource::EndedText() const {
+std::optional<std::string> SerialByteSource::EndedText() const {
   return kDeviceGone;
 }
 

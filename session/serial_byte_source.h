@@ -16,7 +16,7 @@ class SerialByteSource : public ByteSource {
 
   Result<int> Open(const Waiter& wait) override;
   std::string Describe() const override;
-  std::string EndedText() const override;
+  std::optional<std::string> EndedText() const override;
   std::string FailedReadText(int error) const override;
 
  private:

@@ -7,9 +7,13 @@
 
 namespace orvinel {
 
-// Where a live pass's bytes come from, as either front-end chose it: a
-// KISS TCP server, or a serial TNC when a device is named.
+enum class SourceKind { KissServer, SerialTnc, KissUdp };
+
+// Where a live pass's bytes come from, as either front-end chose it: a KISS
+// TCP server at host and port, a serial TNC, or KISS datagrams sent to host
+// and port here.
 struct SourceChoice {
+  SourceKind kind = SourceKind::KissServer;
   std::string host;
   int port = 0;
   std::string serialDevice;

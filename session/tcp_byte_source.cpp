@@ -21,7 +21,7 @@ std::string TcpByteSource::Describe() const {
   return ServerName(host_, port_);
 }
 
-std::string TcpByteSource::EndedText() const {
+std::optional<std::string> TcpByteSource::EndedText() const {
   return std::string(kServerClosed);
 }
 

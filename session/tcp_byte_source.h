@@ -14,7 +14,7 @@ class TcpByteSource : public ByteSource {
 
   Result<int> Open(const Waiter& wait) override;
   std::string Describe() const override;
-  std::string EndedText() const override;
+  std::optional<std::string> EndedText() const override;
 
  private:
   std::string host_;

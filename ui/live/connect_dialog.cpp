@@ -31,8 +31,10 @@ ConnectDialog::ConnectDialog(const LiveTarget& proposed, const QString& archiveF
 
   source_ = new QComboBox(this);
   source_->setObjectName(QStringLiteral("SourceKind"));
-  source_->addItems({QStringLiteral("KISS TCP server"), QStringLiteral("Serial port")});
-  source_->setCurrentIndex(proposed.serialChosen ? 1 : 0);
+  // In the order of SourceKind.
+  source_->addItems({QStringLiteral("KISS TCP server"), QStringLiteral("Serial port"),
+                     QStringLiteral("KISS over UDP")});
+  source_->setCurrentIndex(static_cast<int>(proposed.kind));
   host_ = new QLineEdit(proposed.server.host, this);
   host_->setObjectName(QStringLiteral("ServerHost"));
   port_ = new QSpinBox(this);
@@ -117,12 +119,12 @@ LiveTarget ConnectDialog::Target() const {
   // A bare name goes where the proposed file would have gone.
   return {{host_->text().trimmed(), static_cast<quint16>(port_->value())},
           QDir::cleanPath(QDir(proposedFolder_).absoluteFilePath(file_->text().trimmed())),
-          SerialChosen(),
+          static_cast<SourceKind>(source_->currentIndex()),
           {device_->currentText().trimmed(), speed_->currentData().toInt(), rtsCts_->isChecked()}};
 }
 
 bool ConnectDialog::SerialChosen() const {
-  return source_->currentIndex() == 1;
+  return static_cast<SourceKind>(source_->currentIndex()) == SourceKind::SerialTnc;
 }
 
 void ConnectDialog::ShowSourceRows() {

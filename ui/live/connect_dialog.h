@@ -15,20 +15,21 @@
 
 namespace orvinel {
 
-// Where a live connection goes (a KISS server, or a TNC on a serial line
-// when serialChosen) and what it records to.
+// Where a live connection goes (a KISS server or datagrams to an address
+// and port here, or a TNC on a serial line) and what it records to.
 struct LiveTarget {
   ServerAddress server;
   QString captureFile;
-  bool serialChosen = false;
+  SourceKind kind = SourceKind::KissServer;
   SerialLine serial;
 };
 
 // A new recording's name: <documents>/orvinel/<YYYY-MM-DD_HHMMSS>.kss, the time in UTC.
 QString DefaultCaptureFile(const QString& documentsFolder, const QDateTime& now);
 
-// "Connect to KISS Server": a KISS TCP server (host and port) or a serial
-// port (one of those that exist, or any path; speed; RTS/CTS), and the
+// "Connect to KISS Server": a KISS TCP server (host and port), a serial
+// port (one of those that exist, or any path; speed; RTS/CTS) or KISS over
+// UDP (the address and port here that the datagrams are sent to), and the
 // capture file to record to. Connect is greyed out while a field is empty;
 // a capture file that is the archive file (`archiveFile`, empty for none or
 // a server) is refused, since recording into it would ruin both.

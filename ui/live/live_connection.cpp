@@ -48,10 +48,9 @@ Failure LiveConnection::Start(const LiveTarget& target, const std::string& rxTim
       });
   if (Failure failure = recording->Create()) return failure;
   target_ = target;
-  source_ = MakeByteSource(
-      {target.server.host.toStdString(), target.server.port,
-       target.serialChosen ? QFile::encodeName(target.serial.device).toStdString() : std::string(),
-       target.serial.bitsPerSecond, target.serial.rtsCts});
+  source_ = MakeByteSource({target.kind, target.server.host.toStdString(), target.server.port,
+                            QFile::encodeName(target.serial.device).toStdString(),
+                            target.serial.bitsPerSecond, target.serial.rtsCts});
   recording_ = std::move(recording);
   decoding_ = std::make_unique<PassDecoding>(kTableSlots, archiving, rxTime, *recording_);
   rxTime_ = rxTime;

@@ -15,7 +15,8 @@ namespace {
 const QString kOpenFolder = QStringLiteral("OpenFolder");
 const QString kServerHost = QStringLiteral("KissServer/Host");
 const QString kServerPort = QStringLiteral("KissServer/Port");
-const QString kSerialChosen = QStringLiteral("Live/SerialChosen");
+const QString kSerialChosen = QStringLiteral("Live/SerialChosen");  // before UDP was a choice
+const QString kSourceKind = QStringLiteral("Live/Source");
 const QString kSerialDevice = QStringLiteral("SerialPort/Device");
 const QString kSerialSpeed = QStringLiteral("SerialPort/Speed");
 const QString kSerialRtsCts = QStringLiteral("SerialPort/RtsCts");
@@ -72,12 +73,23 @@ void RememberSerialLine(const SerialLine& line) {
   settings.setValue(kSerialRtsCts, line.rtsCts);
 }
 
-bool RememberedSerialChosen() {
-  return Stored().value(kSerialChosen, false).toBool();
+SourceKind RememberedSourceKind() {
+  const QSettings settings = Stored();
+  if (!settings.contains(kSourceKind))
+    return settings.value(kSerialChosen, false).toBool() ? SourceKind::SerialTnc
+                                                         : SourceKind::KissServer;
+  switch (settings.value(kSourceKind).toInt()) {
+    case static_cast<int>(SourceKind::SerialTnc):
+      return SourceKind::SerialTnc;
+    case static_cast<int>(SourceKind::KissUdp):
+      return SourceKind::KissUdp;
+    default:
+      return SourceKind::KissServer;
+  }
 }
 
-void RememberSerialChosen(bool chosen) {
-  Stored().setValue(kSerialChosen, chosen);
+void RememberSourceKind(SourceKind kind) {
+  Stored().setValue(kSourceKind, static_cast<int>(kind));
 }
 
 ArchiveSettings RememberedArchive() {

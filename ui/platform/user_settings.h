@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "source_choice.h"
+
 class QWidget;
 
 namespace orvinel {
@@ -31,8 +33,9 @@ struct SerialLine {
 };
 SerialLine RememberedSerialLine();
 void RememberSerialLine(const SerialLine& line);
-bool RememberedSerialChosen();
-void RememberSerialChosen(bool chosen);
+// The kind of source the connect dialog chose last.
+SourceKind RememberedSourceKind();
+void RememberSourceKind(SourceKind kind);
 
 // Whether the window keeps every record in the archive (at first it does),
 // the archive (a file or a server URI; at first the default file) and the

@@ -23,13 +23,13 @@ void MainWindow::ConnectToServer() {
   ConnectDialog dialog(
       {RememberedServer(),
        DefaultCaptureFile(services_.documentsFolder, QDateTime::currentDateTimeUtc()),
-       RememberedSerialChosen(), RememberedSerialLine()},
+       RememberedSourceKind(), RememberedSerialLine()},
       archiveIsFile ? archive.location : QString(), *services_.dialog, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const LiveTarget target = dialog.Target();
   RememberServer(target.server);
   RememberSerialLine(target.serial);
-  RememberSerialChosen(target.serialChosen);
+  RememberSourceKind(target.kind);
 
   if (const Failure failure = live_->Start(target, rxTime_, archiveOn_)) {
     services_.messages->Show(this, QStringLiteral("Orvinel"),

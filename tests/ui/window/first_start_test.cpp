@@ -56,9 +56,11 @@ TEST(FirstStart, TheChartAreaSaysWhatToDoUntilTheFirstBatch) {
 
 TEST(FirstStart, TheConnectDialogsRecordToLabelCarriesItsMnemonic) {
   testing::ScriptedDialog files;
-  ConnectDialog dialog(
-      {{QStringLiteral("localhost"), 8001}, QStringLiteral("/tmp/pass.kss"), false, {}}, QString(),
-      files, nullptr);
+  ConnectDialog dialog({{QStringLiteral("localhost"), 8001},
+                        QStringLiteral("/tmp/pass.kss"),
+                        SourceKind::KissServer,
+                        {}},
+                       QString(), files, nullptr);
   const auto* field = dialog.findChild<QLineEdit*>("CaptureFile");
   const QLabel* label = nullptr;
   for (const QLabel* candidate : dialog.findChildren<QLabel*>())
@@ -85,7 +87,7 @@ TEST(FirstStart, EveryMnemonicOfADialogIsItsOwn) {
   testing::ScriptedDialog files;
   ConnectDialog connect({{QStringLiteral("localhost"), 8001},
                          QStringLiteral("/tmp/pass.kss"),
-                         true,
+                         SourceKind::SerialTnc,
                          {QStringLiteral("/dev/ttyUSB0"), 9600, false}},
                         QString(), files, nullptr);
   PreferencesDialog preferences(
