@@ -44,6 +44,7 @@ void BM_LoadFinishedRefresh(benchmark::State& state) {
   MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
   window.show();
   window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
+  WaitForBatch(window);
   for (auto _ : state) {
     store->Slot(1).Value(5) += 1;
     window.LoadFinished();
@@ -78,6 +79,7 @@ void BM_BatchOfHundredFiles(benchmark::State& state) {
     last = 0;
     tick.start(0);
     window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
+    WaitForBatch(window);
     longestGap = std::max(longestGap, clock.nsecsElapsed() - last);
     tick.stop();
   }

@@ -2,13 +2,27 @@
 // chooses given files, and messages nobody reads.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QStringList>
 
 #include "file_dialog.h"
+#include "main_window.h"
 #include "messages.h"
 
 namespace orvinel::bench {
+
+// Until the batch the window reads on its own thread has been shown, the
+// window's events handled meanwhile as in the program.
+inline void WaitForBatch(const MainWindow& window) {
+  while (window.BatchRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Opens the files as if named on the command line and waits for the batch.
+inline void OpenAndWait(MainWindow& window, const std::string& path) {
+  window.OpenFiles({QByteArray::fromStdString(path)});
+  WaitForBatch(window);
+}
 
 class ChosenFolder : public FileDialog {
  public:

@@ -19,6 +19,7 @@
 #include <memory>
 #include <thread>
 
+#include "bench_window.h"
 #include "capture_file.h"
 #include "capture_gen.h"
 #include "connect_dialog.h"
@@ -57,7 +58,7 @@ void BM_WindowOpensTheFloodAsAFile(benchmark::State& state) {
   for (auto _ : state) {
     store->ResetCount();
     store->CurrentFile = path;
-    ReadCaptureFile(path, CaptureKind::Kiss, window.Decoder(), window, InputAccess::RegularFiles);
+    bench::OpenAndWait(window, path);
     QApplication::processEvents();
   }
   state.counters["frames/s"] =

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench_window.h"
 #include "capture_file.h"
 #include "capture_gen.h"
 #include "main_window.h"
@@ -51,8 +52,7 @@ void BM_WindowLoad(benchmark::State& state) {
   for (auto _ : state) {
     store->ResetCount();
     store->CurrentFile = BigCapture();
-    ReadCaptureFile(store->CurrentFile, CaptureKind::Kiss, window.Decoder(), window,
-                    InputAccess::RegularFiles);
+    bench::OpenAndWait(window, store->CurrentFile);
     QApplication::processEvents();  // lays the window out and repaints it once
   }
   state.counters["log_lines"] = static_cast<double>(window.Log().LineCount());

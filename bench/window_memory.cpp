@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench_window.h"
 #include "capture_file.h"
 #include "capture_gen.h"
 #include "main_window.h"
@@ -44,16 +45,14 @@ int main(int argc, char** argv) {
   const double peakBefore = PeakMiB();
 
   store->CurrentFile = path;
-  orvinel::ReadCaptureFile(store->CurrentFile, orvinel::CaptureKind::Kiss, window.Decoder(), window,
-                           orvinel::InputAccess::RegularFiles);
+  orvinel::bench::OpenAndWait(window, store->CurrentFile);
   QApplication::processEvents();
   const double peakGrowth = PeakMiB() - std::max(before, peakBefore);
   const double kept = ResidentMiB() - before;
   const double text = LogTextMiB(window.Log());
 
   store->ResetCount();
-  orvinel::ReadCaptureFile(store->CurrentFile, orvinel::CaptureKind::Kiss, window.Decoder(), window,
-                           orvinel::InputAccess::RegularFiles);
+  orvinel::bench::OpenAndWait(window, store->CurrentFile);
   QApplication::processEvents();
   const double second = ResidentMiB() - before - kept;
   const double secondText = LogTextMiB(window.Log()) - text;

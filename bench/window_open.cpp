@@ -1,11 +1,13 @@
 // One big capture opened through the window's open command, as a user does:
 // the longest time the window went without handling its events, whether a
 // key pressed during the load was handled, and how far the peak memory grew,
-// next to what the figures allow (50 ms; 64 MiB and 16 bytes a frame).
-// Runs offscreen: orvinel_window_open MEGABYTES
+// next to what the figures allow (50 ms; 64 MiB and 16 bytes a frame); how
+// long the batch took to be shown and the archive to catch up.
+// Runs offscreen: orvinel_window_open MEGABYTES   or   orvinel_window_open CAPTURE
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -29,13 +31,20 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
   qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toLocal8Bit());
   QApplication app(argc, argv);
-  const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 64;
-  const double file =
-      static_cast<double>(orvinel::bench::WriteKissFile(
-          folder.filePath(QStringLiteral("big.kss")).toStdString(), megabytes << 20)) /
-      1048576.0;
-
-  orvinel::bench::ChosenFolder dialog({QStringLiteral("big.kss")}, folder.path());
+  const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("64");
+  const QFileInfo capture(given);
+  double file = 0;
+  if (capture.isFile()) {
+    file = static_cast<double>(capture.size()) / 1048576.0;
+  } else {
+    const std::size_t megabytes = given.toULong();
+    file = static_cast<double>(orvinel::bench::WriteKissFile(
+               folder.filePath(QStringLiteral("big.kss")).toStdString(), megabytes << 20)) /
+           1048576.0;
+  }
+  orvinel::bench::ChosenFolder dialog(
+      {capture.isFile() ? capture.fileName() : QStringLiteral("big.kss")},
+      capture.isFile() ? capture.absolutePath() : folder.path());
   orvinel::bench::SilentMessages messages;
   const auto store = std::make_unique<orvinel::Store>();
   orvinel::MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
@@ -73,6 +82,8 @@ int main(int argc, char** argv) {
   clock.start();
   tick.start(0);
   window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
+  // The batch is read on its own thread; the window's loop runs as in the program.
+  while (window.BatchRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   longestGap = std::max(longestGap, clock.nsecsElapsed() - last);
   tick.stop();

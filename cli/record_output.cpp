@@ -56,7 +56,7 @@ Failure RecordOutput::Begin() {
     if (options_.extended) {
       // The further columns, ";" after each like every other column.
       buffer_.resize(buffer_.size() - 2);
-      buffer_ += std::string(Channel(0).caption) +
+      buffer_ += std::string(Channel(kSatelliteChannel).caption) +
                  (options_.fromArchive ? ";station;receptions;" : ";file;");
       buffer_ += check_ ? "limits;\r\n" : "\r\n";
     }

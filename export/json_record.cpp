@@ -160,7 +160,7 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, const ValueSour
     put(",\"rx_time\":\"");
     put(record.RxTime);
     put("\",\"");
-    put(Channel(0).jsonKey);
+    put(Channel(kSatelliteChannel).jsonKey);
     put("\":\"");
     put(record.SatId);
     put("\"");
@@ -170,7 +170,7 @@ void AppendJsonRecord(std::string& out, const TlmRecord& record, const ValueSour
     out += ",\"rx_time\":";
     AppendJsonText(out, record.RxTime);
     out += ",\"";
-    out += Channel(0).jsonKey;
+    out += Channel(kSatelliteChannel).jsonKey;
     out += "\":";
     AppendJsonText(out, record.SatId);
   }
