@@ -14,15 +14,13 @@ constexpr std::size_t kTransaction = 32768;
 class EntrySink : public RecordSink {
  public:
   explicit EntrySink(std::vector<ArchiveEntry>& entries) : entries_(entries) {}
-  TlmRecord* NextRecord() override { return &record_; }
-  void RecordComplete(Frame frame) override {
-    entries_.push_back({record_, std::string(reinterpret_cast<const char*>(frame.data),
-                                             static_cast<std::size_t>(frame.length))});
+  void Take(const Beacon& beacon) override {
+    entries_.push_back({beacon.record, std::string(reinterpret_cast<const char*>(beacon.frame.data),
+                                                   static_cast<std::size_t>(beacon.frame.length))});
   }
 
  private:
   std::vector<ArchiveEntry>& entries_;
-  TlmRecord record_;
 };
 
 }  // namespace

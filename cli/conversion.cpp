@@ -56,13 +56,9 @@ ConversionSummary Conversion::Run() {
   return summary_;
 }
 
-TlmRecord* Conversion::NextRecord() {
-  return Failed() ? nullptr : &record_;
-}
-
-void Conversion::RecordComplete(Frame frame) {
-  if (output_ && output_->Write(record_, decoder_.Sources(), file_)) summary_.outputFailed = true;
-  if (archive_ && archive_->Take(record_, frame)) summary_.archiveFailed = true;
+void Conversion::Take(const Beacon& beacon) {
+  if (output_ && output_->Write(beacon.record, beacon.sources, file_)) summary_.outputFailed = true;
+  if (archive_ && archive_->Take(beacon.record, beacon.frame)) summary_.archiveFailed = true;
   if (!Failed()) ++summary_.records;
 }
 

@@ -37,8 +37,8 @@ class Conversion : private RecordSink {
   ConversionSummary Run();
 
  private:
-  TlmRecord* NextRecord() override;
-  void RecordComplete(Frame frame) override;
+  bool Wants() override { return !Failed(); }
+  void Take(const Beacon& beacon) override;
   Failure ReadFile(const InputFile& input, int index);
   void TellLongLines(const std::string& name, const SkippedLines& lines);
 
@@ -51,7 +51,6 @@ class Conversion : private RecordSink {
   const volatile std::sig_atomic_t& stopRequested_;
   SilentListener noWindow_;
   FrameDecoder decoder_{*this, noWindow_};
-  TlmRecord record_;
   std::string file_;  // the file being read, as the extended table names it
   ConversionSummary summary_;
   std::uint64_t bytesBefore_ = 0;  // of the files read before this one

@@ -112,13 +112,9 @@ void LiveSession::Connected() {
   capture_.StartAgain();
 }
 
-TlmRecord* LiveSession::NextRecord() {
-  return summary_.outputFailed ? nullptr : &record_;
-}
-
-void LiveSession::RecordComplete(Frame frame) {
-  if (archive_) archive_->Take(record_, frame);  // a failure is told by Archive
-  if (output_ && output_->Write(record_, decoder_.Sources(), live_.record))
+void LiveSession::Take(const Beacon& beacon) {
+  if (archive_) archive_->Take(beacon.record, beacon.frame);  // a failure is told by Archive
+  if (output_ && output_->Write(beacon.record, beacon.sources, live_.record))
     summary_.outputFailed = true;
   else
     ++unflushed_;

@@ -55,8 +55,8 @@ class LiveSession : private RecordSink, private ReceiverListener {
  private:
   using Clock = std::chrono::steady_clock;
 
-  TlmRecord* NextRecord() override;
-  void RecordComplete(Frame frame) override;
+  bool Wants() override { return !summary_.outputFailed; }
+  void Take(const Beacon& beacon) override;
 
   void Told(const std::string& text) override { Say(text); }
   void Connected() override;
@@ -86,7 +86,6 @@ class LiveSession : private RecordSink, private ReceiverListener {
   bool countShown_ = false;
   SilentListener noWindow_;
   FrameDecoder decoder_{*this, noWindow_};
-  TlmRecord record_;
   std::int64_t unflushed_ = 0;  // records written since the last flush
   std::unique_ptr<ByteSource> source_;
   LiveCapture capture_;

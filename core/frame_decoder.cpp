@@ -132,11 +132,10 @@ bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
   ++telemetryFrames_;
   log_.AppendFrameLog(rxTime_, text);
 
-  TlmRecord* const record = records_.NextRecord();
-  if (record == nullptr) return true;
+  if (!records_.Wants()) return true;
   // The record is cleared first, so it never carries a value of an earlier
   // frame; the buffers of its texts are kept for the next one.
-  TlmRecord& slot = *record;
+  TlmRecord& slot = record_;
   slot.RxTime.assign(rxTime_);
   slot.SatId.clear();
   slot.Values.fill(0);
@@ -149,7 +148,7 @@ bool FrameDecoder::TakeTelemetryFrame(Frame frame) {
     AssignReplaced(slot.SatId, fields[0], kFramesSatelliteName, kKeptSatelliteName);
   DecodeValueFields(fields, fieldCount, slot, sources_,
                     std::make_index_sequence<static_cast<std::size_t>(kChannelCount - 1)>());
-  records_.RecordComplete(frame);
+  records_.Take({slot, sources_, frame});
   return true;
 }
 

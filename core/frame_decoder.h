@@ -18,7 +18,7 @@ inline constexpr std::string_view kKeptSatelliteName = "TY-4";
 // The one place frames become records. It holds the reception time in
 // force, which timestamp frames (and the time lines of a hex-dump log) set
 // and which carries from file to file of a batch. Each telemetry frame's
-// text goes to the frame log, its record to the record sink.
+// text goes to the frame log, its beacon to the record sink as a value.
 class FrameDecoder {
  public:
   FrameDecoder(RecordSink& records, LoadListener& log);
@@ -40,13 +40,13 @@ class FrameDecoder {
   const std::string& RxTime() const { return rxTime_; }
   // Telemetry frames taken so far, kept or not.
   std::int64_t TelemetryFrames() const { return telemetryFrames_; }
-  // The decimals of the record filled last, until the next one.
-  const ValueSources& Sources() const { return sources_; }
 
  private:
   RecordSink& records_;
   LoadListener& log_;
   std::string rxTime_;
+  // The beacon being decoded; its buffers are kept for the next one.
+  TlmRecord record_;
   ValueSources sources_;
   std::int64_t telemetryFrames_ = 0;
 };

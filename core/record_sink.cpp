@@ -2,13 +2,15 @@
 
 namespace orvinel {
 
-TlmRecord* TableSink::NextRecord() {
-  if (store_.TlmCount >= kTableSlots) {
-    ++store_.FramesNotStored;
-    return nullptr;
-  }
+bool TableSink::Wants() {
+  if (store_.TlmCount < kTableSlots) return true;
+  ++store_.FramesNotStored;
+  return false;
+}
+
+void TableSink::Take(const Beacon& beacon) {
   ++store_.TlmCount;
-  return &store_.Slot(store_.TlmCount);
+  store_.Slot(store_.TlmCount) = beacon.record;
 }
 
 }  // namespace orvinel

@@ -5,17 +5,25 @@
 
 namespace orvinel {
 
-// Where decoded records go: the window's table, the export tool's CSV or
-// JSON lines, a test's list. The decoder fills the record the sink hands
-// out and then says it is complete, so a record is written once, in place.
+// One decoded beacon as the decoder hands it on: its record (reception time
+// included), the decimals its values were read from and the frame it came
+// from. A value for the length of the call: a sink that keeps it copies
+// what it needs.
+struct Beacon {
+  const TlmRecord& record;
+  const ValueSources& sources;
+  Frame frame;
+};
+
+// Where decoded beacons go: the window's table, the export tool's CSV or
+// JSON lines, the archive, a test's list.
 class RecordSink {
  public:
   virtual ~RecordSink() = default;
-  // The record for the next telemetry frame, or nullptr when the sink keeps
+  // Asked before each telemetry frame is decoded: false when the sink keeps
   // no more (the frame is then logged and counted, not decoded).
-  virtual TlmRecord* NextRecord() = 0;
-  // The record handed out last is filled from this telemetry frame.
-  virtual void RecordComplete(Frame /*frame*/) {}
+  virtual bool Wants() { return true; }
+  virtual void Take(const Beacon& beacon) = 0;
 };
 
 // The window's table of kTableSlots records: a record beyond it is counted
@@ -23,7 +31,8 @@ class RecordSink {
 class TableSink : public RecordSink {
  public:
   explicit TableSink(Store& store) : store_(store) {}
-  TlmRecord* NextRecord() override;
+  bool Wants() override;
+  void Take(const Beacon& beacon) override;
 
  private:
   Store& store_;

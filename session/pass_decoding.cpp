@@ -17,21 +17,22 @@ void PassDecoding::Feed(const std::uint8_t* data, std::size_t size) {
   recording_.Append(recorded_);
 }
 
-TlmRecord* PassDecoding::NextRecord() {
-  if (room_ > 0) {
+bool PassDecoding::Wants() {
+  forTable_ = room_ > 0;
+  if (forTable_)
     --room_;
-    filling_ = &block_.read.records.emplace_back();
-    return filling_;
-  }
-  ++block_.read.notStored;
-  filling_ = archiving_ ? &spare_ : nullptr;
-  return filling_;
+  else
+    ++block_.read.notStored;
+  // Beyond the table's room a beacon is decoded for the archive alone.
+  return forTable_ || archiving_;
 }
 
-void PassDecoding::RecordComplete(Frame frame) {
+void PassDecoding::Take(const Beacon& beacon) {
+  if (forTable_) block_.read.records.push_back(beacon.record);
   if (!archiving_) return;
-  block_.archive.push_back({*filling_, std::string(reinterpret_cast<const char*>(frame.data),
-                                                   static_cast<std::size_t>(frame.length))});
+  block_.archive.push_back(
+      {beacon.record, std::string(reinterpret_cast<const char*>(beacon.frame.data),
+                                  static_cast<std::size_t>(beacon.frame.length))});
 }
 
 PassBlock PassDecoding::Take() {

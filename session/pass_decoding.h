@@ -38,8 +38,8 @@ class PassDecoding : private RecordSink, private LoadListener {
   const std::string& RxTime() const { return decoder_.RxTime(); }
 
  private:
-  TlmRecord* NextRecord() override;
-  void RecordComplete(Frame frame) override;
+  bool Wants() override;
+  void Take(const Beacon& beacon) override;
   void AppendFrameLog(std::string_view rxTime, std::string_view text) override {
     block_.read.log.Add(rxTime, text);
   }
@@ -50,8 +50,7 @@ class PassDecoding : private RecordSink, private LoadListener {
   const bool archiving_;
   RecordingFile& recording_;
   PassBlock block_;
-  TlmRecord* filling_ = nullptr;
-  TlmRecord spare_;  // a record the table has no room for, archived
+  bool forTable_ = false;  // the beacon being decoded has room in the table
   std::string recorded_;
   FrameDecoder decoder_{*this, *this};
   LiveCapture capture_;

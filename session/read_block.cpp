@@ -2,13 +2,13 @@
 
 namespace orvinel {
 
-TlmRecord* BlockCollector::NextRecord() {
+bool BlockCollector::Wants() {
   if (room_ == 0) {
     ++block_.notStored;
-    return nullptr;
+    return false;
   }
   --room_;
-  return &block_.records.emplace_back();
+  return true;
 }
 
 void StoreBlock(Store& store, const ReadBlock& block) {

@@ -56,7 +56,8 @@ class BlockCollector : public RecordSink, public LoadListener {
   // `room`: how many more records the table takes.
   explicit BlockCollector(int room) : room_(room) {}
 
-  TlmRecord* NextRecord() override;
+  bool Wants() override;
+  void Take(const Beacon& beacon) override { block_.records.push_back(beacon.record); }
   void AppendFrameLog(std::string_view rxTime, std::string_view text) override {
     block_.log.Add(rxTime, text);
   }

@@ -109,12 +109,8 @@ Decoded WholeFile(const std::string& path, bool hexDump) {
 // Each record as it comes, as the export tool takes them.
 class ListSink : public RecordSink {
  public:
-  TlmRecord* NextRecord() override { return &record_; }
-  void RecordComplete(Frame) override { lines.push_back(Line(record_)); }
+  void Take(const Beacon& beacon) override { lines.push_back(Line(beacon.record)); }
   std::vector<std::string> lines;
-
- private:
-  TlmRecord record_;
 };
 
 Decoded InBlocks(const std::string& bytes, std::size_t block, CaptureKind kind) {

@@ -22,6 +22,8 @@ class SerialWindowTest : public LiveWindowTest {
   void ConnectToSerial(const QString& device, const QString& speed, bool rtsCts = false) {
     ConnectWith([&](ConnectDialog& shown) {
       shown.SourceBox()->setFocus();
+      // The second source, whichever was chosen last.
+      QTest::keyClick(shown.SourceBox(), Qt::Key_Home);
       QTest::keyClick(shown.SourceBox(), Qt::Key_Down);
       ASSERT_TRUE(shown.DeviceBox()->isVisibleTo(&shown));
       ASSERT_FALSE(shown.HostBox()->isVisibleTo(&shown));
