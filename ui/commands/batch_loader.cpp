@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 
 #include "capture_file.h"
 #include "user_settings.h"
@@ -125,7 +124,7 @@ void BatchLoader::FileStarting(int index, const std::string& rxTime) {
   tally_.bytesShown = 0;
   const QString path = list_.Entry(index);
   store_.CurrentFile = files_[static_cast<std::size_t>(index)].path;
-  window_.StatusLine()->setText(path);
+  window_.ShowStatus(path);
   window_.ShowHourglass();
   progress_.StartFile(path, static_cast<std::uint64_t>(QFileInfo(path).size()));
   tally_.framesInFile = 0;
@@ -152,14 +151,14 @@ void BatchLoader::FileRead(int index, const ReadOutcome& result,
   const BatchFile& file = files_[static_cast<std::size_t>(index)];
   if (result.ok()) {
     tally_.lastRead = store_.CurrentFile;
-    window_.StatusLine()->setText(path);
+    window_.ShowStatus(path);
     // A file stopped part of the way has not shown what it holds.
     if (tally_.framesInFile == 0 && !cancelRequested_) tally_.withoutTelemetry << path;
   } else {
     tally_.failures << path + QStringLiteral(": ") +
                            QString::fromLocal8Bit(result.failure->c_str());
     store_.CurrentFile = tally_.lastRead;
-    window_.StatusLine()->setText(QFile::decodeName(QByteArray::fromStdString(tally_.lastRead)));
+    window_.ShowStatus(QFile::decodeName(QByteArray::fromStdString(tally_.lastRead)));
   }
   tally_.oversizeFrames += result.oversizeFrames;
   for (const std::int64_t number : result.longLines.numbers)
@@ -191,7 +190,7 @@ void BatchLoader::Finished(const std::string& rxTime) {
       stopped = QStringLiteral("Stopped while reading %1; the records read until then are kept")
                     .arg(list_.Entry(std::max(tally_.shown, 1) - 1));
     }
-    window_.StatusLine()->setText(stopped);
+    window_.ShowStatus(stopped);
   }
   ReportProblems();
 }

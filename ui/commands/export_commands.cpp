@@ -1,7 +1,6 @@
 #include "export_commands.h"
 
 #include <QFile>
-#include <QLineEdit>
 
 #include "output_checks.h"
 #include "output_file.h"
@@ -43,7 +42,7 @@ void ExportCommands::Write(const std::string& extension, const std::string& byte
     ShowWriteFailure(messages_, window_.MessageParent(), path, outcome);
     return;
   }
-  window_.StatusLine()->setText(path + QStringLiteral(" has been written"));
+  window_.ShowStatus(path + QStringLiteral(" has been written"));
 }
 
 }  // namespace orvinel

@@ -1,6 +1,5 @@
 #include "load_progress.h"
 
-#include <QLineEdit>
 #include <QLocale>
 #include <algorithm>
 
@@ -29,10 +28,11 @@ void LoadProgress::StartFile(const QString& path, std::uint64_t size) {
 void LoadProgress::Read(std::uint64_t bytes) {
   const int percent =
       size_ == 0 ? 100 : static_cast<int>(std::min<std::uint64_t>(bytes, size_) * 100 / size_);
-  window_.StatusLine()->setText(QStringLiteral("%1 (%2 of %3 MB, %4%)")
-                                    .arg(path_, Megabytes(bytes), Megabytes(size_))
-                                    .arg(percent));
-  window_.StatusLine()->home(false);  // the file's name first: a long path loses its end
+  // The file's name first: a long path loses its end.
+  window_.ShowStatus(QStringLiteral("%1 (%2 of %3 MB, %4%)")
+                         .arg(path_, Megabytes(bytes), Megabytes(size_))
+                         .arg(percent),
+                     true);
   if (!barShown_ && clock_() - started_ >= kBarAfterMilliseconds) barShown_ = true;
   if (barShown_) window_.ShowLoadProgress(percent);
 }

@@ -1,16 +1,15 @@
 #include "output_checks.h"
 
 #include <QFile>
-#include <QLineEdit>
 
 #include "program_info.h"
 #include "widget_look.h"
 
 namespace orvinel {
 
-bool HasInputFile(const Store& store, const CommandView& view) {
+bool HasInputFile(const Store& store, CommandView& view) {
   if (!store.CurrentFile.empty()) return true;
-  view.StatusLine()->setText(QStringLiteral("no input file"));
+  view.ShowStatus(QStringLiteral("no input file"));
   return false;
 }
 

@@ -8,7 +8,6 @@
 #include "output_file.h"
 #include "store.h"
 
-class QLineEdit;
 class QWidget;
 
 namespace orvinel {
@@ -17,7 +16,7 @@ namespace orvinel {
 // and the snapshot write nothing without an input, and never over the input.
 
 // False, with "no input file" in the status line, when nothing has been loaded.
-bool HasInputFile(const Store& store, const CommandView& view);
+bool HasInputFile(const Store& store, CommandView& view);
 
 // True, after telling the user, when `output` is the input file, however the
 // two are spelled (an input chosen under "All Files" may carry the output's

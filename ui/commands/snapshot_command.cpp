@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLayout>
-#include <QLineEdit>
 #include <QWidget>
 
 #include "colors.h"
@@ -58,7 +57,7 @@ void SnapshotCommand::SaveSnapshot() {
   // The user's pictures folder may not exist yet on a new account.
   if (folder_ == defaultFolder_) QDir().mkpath(QFileInfo(path).absolutePath());
   const WriteOutcome saved = WriteWholeFile(bitmap, ImageBytes(surface.Image(), "bmp"));
-  if (saved.ok()) window_.StatusLine()->setText(path + QStringLiteral(" saved"));
+  if (saved.ok()) window_.ShowStatus(path + QStringLiteral(" saved"));
   for (QWidget* widget : hidden) widget->show();
   if (!saved.ok()) {
     ShowWriteFailure(messages_, window_.MessageParent(), path, saved, QStringLiteral("save"));
@@ -79,9 +78,8 @@ void SnapshotCommand::SaveSnapshot() {
                                  QStringLiteral("-D"),
                                  path};
   if (launcher_.StartDetached(kConverter, arguments)) {
-    window_.StatusLine()->setText(
-        QString(path).replace(QStringLiteral("bmp"), QStringLiteral("png")) +
-        QStringLiteral(" converted and saved"));
+    window_.ShowStatus(QString(path).replace(QStringLiteral("bmp"), QStringLiteral("png")) +
+                       QStringLiteral(" converted and saved"));
     return;
   }
   SavePng(bitmap, surface.Image());
@@ -101,7 +99,7 @@ void SnapshotCommand::SavePng(const std::string& bitmap, const QImage& shot) {
     return;
   }
   QFile::remove(QFile::decodeName(QByteArray::fromStdString(bitmap)));
-  window_.StatusLine()->setText(path + QStringLiteral(" saved"));
+  window_.ShowStatus(path + QStringLiteral(" saved"));
 }
 
 }  // namespace orvinel

@@ -7,7 +7,6 @@
 #include "batch_reader.h"
 #include "record_report.h"
 
-class QLineEdit;
 class QWidget;
 
 namespace orvinel {
@@ -15,13 +14,14 @@ namespace orvinel {
 class SnapshotSurface;
 
 // What every command of the window asks of it: a parent for its messages
-// and the status line it reports to. The commands see the window only
+// and a text for the status line. The commands see the window only
 // through these views.
 class CommandView {
  public:
   virtual ~CommandView() = default;
   virtual QWidget* MessageParent() = 0;
-  virtual QLineEdit* StatusLine() const = 0;
+  // `fromStart`: a text longer than the line shows its start, not its end.
+  virtual void ShowStatus(const QString& text, bool fromStart = false) = 0;
 };
 
 // What a batch of files asks of the window.

@@ -232,6 +232,11 @@ MainWindow::~MainWindow() {
   delete about_;
 }
 
+void MainWindow::ShowStatus(const QString& text, bool fromStart) {
+  status_->setText(text);
+  if (fromStart) status_->home(false);
+}
+
 void MainWindow::HideStartHint() {
   chartFrame_->StartHint()->hide();
 }

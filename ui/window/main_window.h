@@ -53,7 +53,8 @@ class MainWindow : public QMainWindow, public BatchView, public ExportView, publ
 
   // The views the commands have of the window.
   QWidget* MessageParent() override { return this; }
-  QLineEdit* StatusLine() const override { return status_; }
+  void ShowStatus(const QString& text, bool fromStart = false) override;
+  QLineEdit* StatusLine() const { return status_; }
   void ClearPanel() override;
   // The chart area tells a new user what to do until the first batch or
   // connection; then it goes for good.
