@@ -141,20 +141,27 @@ TEST_F(Desktop, DroppedFilesAreOneBatchAndRefusedWhileOneRuns) {
   QDropEvent drop(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &drop);
   EXPECT_TRUE(drop.isAccepted());
-  EXPECT_TRUE(QTest::qWaitFor([this] { return store->TlmCount == 7; }, 2000));
+  // The batch starts once the drop has ended.
+  EXPECT_TRUE(
+      QTest::qWaitFor([this] { return store->TlmCount == 7 && !window->BatchRunning(); }, 20000));
+  ASSERT_FALSE(BatchFiles().isEmpty());
   EXPECT_EQ(BatchFiles().first(), QString::fromStdString(dir.Path("a.kss")));
 
   // While a batch runs, a drop is refused.
   Write("c.kss", CaptureOf(5));
   bool refusedDuringBatch = false;
-  QObject::connect(window->StatusLine(), &QLineEdit::textChanged, [&] {
-    QDragEnterEvent again(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &again);
-    refusedDuringBatch = !again.isAccepted();
-  });
-  window->OpenFiles({QByteArray::fromStdString(dir.Path("c.kss"))});
+  const QMetaObject::Connection watching =
+      QObject::connect(window->StatusLine(), &QLineEdit::textChanged, [&] {
+        if (!window->BatchRunning()) return;  // the archive's word may come after it
+        QDragEnterEvent again(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &again);
+        refusedDuringBatch = !again.isAccepted();
+      });
+  ASSERT_TRUE(window->OpenFiles({QByteArray::fromStdString(dir.Path("c.kss"))}));
   testing::WaitForBatch(*window);
+  QObject::disconnect(watching);
   EXPECT_TRUE(refusedDuringBatch);
+  EXPECT_EQ(store->TlmCount, 5);
 }
 
 TEST_F(Desktop, KeysStepTheRecordsAndChooseChannels) {
