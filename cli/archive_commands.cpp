@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "archive_export.h"
 #include "conversion.h"
 #include "frame_decoder.h"
-#include "output_file.h"
 #include "record_output.h"
 #include "text_helpers.h"
 #include "time_bound.h"
@@ -78,23 +78,19 @@ int WriteFromArchive(const Options& options, char decimalSeparator, RecordCheck*
   if (!reading.since.empty()) filter.since = ParseTimeBound(reading.since, now);
   if (!reading.until.empty()) filter.until = ParseTimeBound(reading.until, now);
 
-  RecordOutput output(options, decimalSeparator, check);
+  RecordOutput output(OutputOf(options, decimalSeparator), check);
   if (const Failure failure = output.Begin()) {
     ReportFailure(output.Name(), *failure);
     return 1;
   }
-  std::int64_t records = 0;
-  Failure written;
-  const Failure read = archive->ReadBeacons(filter, [&](const ArchivedBeacon& beacon) {
-    written = output.WriteArchived(beacon, archive->Name());
-    ++records;
-    return !written;
-  });
-  if (read) {
-    std::fprintf(stderr, "orvinel-export: %s\n", read->c_str());
+  const ArchiveExported exported = ExportArchive(*archive, filter, output, [] { return true; });
+  const std::int64_t records = exported.records;
+  if (exported.read) {
+    std::fprintf(stderr, "orvinel-export: %s\n", exported.read->c_str());
     output.Abandon();
     return 1;
   }
+  Failure written = exported.written;
   if (!written) written = output.Finish();
   if (written) {
     ReportFailure(output.Name(), *written);

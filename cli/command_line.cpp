@@ -270,6 +270,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                  selectionGiven);
 }
 
+OutputSettings OutputOf(const Options& options, char decimalSeparator) {
+  OutputSettings settings;
+  settings.path = options.output;
+  settings.format = options.format;
+  settings.decimal = decimalSeparator;
+  settings.extended = options.extended;
+  settings.checkLimits = options.checkLimits;
+  settings.fromArchive = options.fromArchive.has_value();
+  settings.direct = options.live.has_value();
+  settings.inPlace = options.inPlace;
+  return settings;
+}
+
 std::string HelpText() {
   return R"(Usage: orvinel-export [OPTION]... FILE...
   or:  orvinel-export --connect=HOST:PORT --record=CAPTURE [OPTION]...

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "capture_stream.h"
+#include "record_output.h"
 #include "serial_fault.h"
 #include "source_choice.h"
 
 namespace orvinel::cli {
-
-enum class OutputFormat { Csv, JsonLines };
 
 // The exit status of a run that found a value beyond a red limit.
 inline constexpr int kRedCrossedStatus = 3;
@@ -69,6 +68,9 @@ bool ParseServer(const std::string& text, std::string& host, int& port);
 // with "=" or a separate value, short options with an attached or separate
 // value, "-" for standard input and "--" before names that start with "-".
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// What the options ask the records to be written as, with this decimal separator.
+OutputSettings OutputOf(const Options& options, char decimalSeparator);
 
 std::string HelpText();
 std::string VersionText();

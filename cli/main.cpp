@@ -90,7 +90,7 @@ int Convert(Options options) {
   const ToolLimits limits = LoadToolLimits(options);
   if (!limits.ok) return 1;
   OnInterrupt();
-  RecordOutput output(options, DecimalSeparator(options), limits.check.get());
+  RecordOutput output(OutputOf(options, DecimalSeparator(options)), limits.check.get());
   if (const Failure failure = table ? output.Begin() : Failure()) {
     ReportFailure(output.Name(), *failure);
     if (output.InPlaceRefused())
@@ -155,7 +155,7 @@ int Record(const Options& options) {
   // A reader of standard output that goes away ends the session as a failed
   // output, with the capture file complete, not the program at once.
   std::signal(SIGPIPE, SIG_IGN);
-  RecordOutput output(options, DecimalSeparator(options), limits.check.get());
+  RecordOutput output(OutputOf(options, DecimalSeparator(options)), limits.check.get());
   LiveSession session(options, table ? &output : nullptr, writer.get(), stopRequested);
   if (const Failure failure = session.CreateRecording()) {
     ReportFailure(live.record, *failure);

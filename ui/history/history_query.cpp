@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <limits>
 
-#include "channel_schema.h"
-#include "output_file.h"
-#include "table_export.h"
+#include "archive_export.h"
 #include "utc_time.h"
 
 namespace orvinel {
@@ -19,7 +17,6 @@ constexpr std::int64_t kMinute = 60 * 1000;
 constexpr std::int64_t kDay = 24 * 60 * kMinute;
 constexpr std::int64_t kPassGap = 10 * kMinute;
 constexpr std::int64_t kLongestPass = 60 * kMinute;
-constexpr std::size_t kExportBuffer = 256 * 1024;
 // Events are found by reading every beacon of the range: up to this many,
 // and marked up to this many.
 constexpr std::int64_t kEventScanLimit = 200000;
@@ -238,28 +235,26 @@ void HistoryQuery::WriteRange(const RangeExport& range) {
   std::int64_t records = 0;
   Failure failure = Open();
   if (!failure) {
-    OutputFile file(range.path, InPlaceRewrite::Refused);
-    failure = file.Open();
-    std::string buffer = TableHeader();
+    // The tool's table of the archive, written by the tool's writer.
+    OutputSettings settings;
+    settings.path = range.path;
+    settings.decimal = range.decimalSeparator;
+    settings.fromArchive = true;
+    RecordOutput output(settings);
+    failure = output.Begin();
     BeaconFilter filter;
     filter.satellite = range.satellite;
     filter.since = range.from;
     filter.until = range.until;
-    const Failure read =
-        failure ? failure : archive_->ReadBeacons(filter, [&](const ArchivedBeacon& beacon) {
-          AppendTableRow(buffer, beacon.record, range.decimalSeparator);
-          ++records;
-          if (buffer.size() >= kExportBuffer) {
-            failure = file.Write(buffer);
-            buffer.clear();
-          }
-          return !failure && (records % 1024 != 0 || !Stopping());
-        });
-    // Retired: the file is not finished; the temporary one goes with `file`.
+    if (!failure) {
+      const ArchiveExported exported =
+          ExportArchive(*archive_, filter, output, [this] { return !Stopping(); });
+      records = exported.records;
+      failure = exported.written ? exported.written : exported.read;
+    }
+    // Retired: the file is not finished; the temporary one goes with `output`.
     if (Stopping()) return;
-    if (!failure) failure = read;
-    if (!failure) failure = file.Write(buffer);
-    if (!failure) failure = file.Commit();
+    if (!failure) failure = output.Finish();
   }
   const QString path = QString::fromStdString(range.path);
   const QString why = failure ? QString::fromStdString(*failure) : QString();

@@ -5,13 +5,28 @@
 #include <string_view>
 
 #include "archive.h"
-#include "command_line.h"
 #include "output_file.h"
 #include "record_check.h"
 #include "store.h"
 
-namespace orvinel::cli {
+namespace orvinel {
 
+enum class OutputFormat { Csv, JsonLines };
+
+// What the records are written as, and where.
+struct OutputSettings {
+  std::string path;  // empty or "-": standard output
+  OutputFormat format = OutputFormat::Csv;
+  char decimal = '.';
+  bool extended = false;     // further columns: the file, or the station and receptions
+  bool checkLimits = false;  // the limits crossed and events instead of the records
+  bool fromArchive = false;  // the records are the archive's beacons
+  bool direct = false;       // a live pass: written straight to the file as it goes
+  bool inPlace = false;      // an older file whose folder takes no new one is rewritten
+};
+
+// Every output format behind one writer, for the tool, and for the
+// History window's export of the archive's beacons.
 // Where the records go: a file, written through a temporary file and renamed
 // once complete, or standard output. Records of a connection go to the file
 // directly, so each one can be read there as soon as it is flushed. The
@@ -20,7 +35,7 @@ namespace orvinel::cli {
 // finds instead of them, --extended beside them.
 class RecordOutput {
  public:
-  RecordOutput(const Options& options, char decimalSeparator, RecordCheck* check = nullptr);
+  explicit RecordOutput(OutputSettings settings, RecordCheck* check = nullptr);
   ~RecordOutput();
 
   // Opens the output and writes the table's header.
@@ -52,8 +67,8 @@ class RecordOutput {
   // row just written (--extended).
   void WriteChecked(const TlmRecord& record);
 
-  const Options& options_;
-  char decimal_;
+  const OutputSettings settings_;
+  const char decimal_;
   RecordCheck* check_;
   bool redCrossed_ = false;
   std::unique_ptr<OutputFile> file_;  // none for standard output and a connection
@@ -62,4 +77,4 @@ class RecordOutput {
   Failure failure_;
 };
 
-}  // namespace orvinel::cli
+}  // namespace orvinel

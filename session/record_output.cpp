@@ -11,24 +11,24 @@
 #include "json_record.h"
 #include "table_export.h"
 
-namespace orvinel::cli {
+namespace orvinel {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
 
-bool ToStandardOutput(const Options& options) {
-  return options.output.empty() || options.output == "-";
+bool ToStandardOutput(const OutputSettings& settings) {
+  return settings.path.empty() || settings.path == "-";
 }
 
 }  // namespace
 
-RecordOutput::RecordOutput(const Options& options, char decimalSeparator, RecordCheck* check)
-    : options_(options), decimal_(decimalSeparator), check_(check) {
-  if (ToStandardOutput(options))
+RecordOutput::RecordOutput(OutputSettings settings, RecordCheck* check)
+    : settings_(std::move(settings)), decimal_(settings_.decimal), check_(check) {
+  if (ToStandardOutput(settings_))
     directFd_ = STDOUT_FILENO;
-  else if (!options.live)
+  else if (!settings_.direct)
     file_ = std::make_unique<OutputFile>(
-        options.output, options.inPlace ? InPlaceRewrite::Allowed : InPlaceRewrite::Refused);
+        settings_.path, settings_.inPlace ? InPlaceRewrite::Allowed : InPlaceRewrite::Refused);
 }
 
 RecordOutput::~RecordOutput() {
@@ -36,7 +36,7 @@ RecordOutput::~RecordOutput() {
 }
 
 std::string RecordOutput::Name() const {
-  return ToStandardOutput(options_) ? "standard output" : options_.output;
+  return ToStandardOutput(settings_) ? "standard output" : settings_.path;
 }
 
 Failure RecordOutput::Fail(Failure failure) {
@@ -48,16 +48,16 @@ Failure RecordOutput::Begin() {
   if (file_)
     if (Failure failure = file_->Open()) return Fail(failure);
   if (!file_ && directFd_ < 0) {
-    directFd_ = ::open(options_.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    directFd_ = ::open(settings_.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (directFd_ < 0) return Fail(std::string(std::strerror(errno)));
   }
-  if (options_.format == OutputFormat::Csv && !options_.checkLimits) {
+  if (settings_.format == OutputFormat::Csv && !settings_.checkLimits) {
     buffer_ = TableHeader();
-    if (options_.extended) {
+    if (settings_.extended) {
       // The further columns, ";" after each like every other column.
       buffer_.resize(buffer_.size() - 2);
       buffer_ += std::string(Channel(kSatelliteChannel).caption) +
-                 (options_.fromArchive ? ";station;receptions;" : ";file;");
+                 (settings_.fromArchive ? ";station;receptions;" : ";file;");
       buffer_ += check_ ? "limits;\r\n" : "\r\n";
     }
   }
@@ -66,15 +66,15 @@ Failure RecordOutput::Begin() {
 
 Failure RecordOutput::Write(const TlmRecord& record, const ValueSources& sources,
                             std::string_view file) {
-  if (options_.checkLimits) {
+  if (settings_.checkLimits) {
     WriteChecked(record);
     return Buffered();
   }
-  if (options_.format == OutputFormat::JsonLines) {
+  if (settings_.format == OutputFormat::JsonLines) {
     AppendJsonRecord(buffer_, record, sources, file);
   } else {
     AppendTableRow(buffer_, record, sources, decimal_);
-    if (options_.extended) {
+    if (settings_.extended) {
       buffer_.resize(buffer_.size() - 2);
       AppendCsvField(buffer_, record.SatId);
       buffer_ += ';';
@@ -82,15 +82,15 @@ Failure RecordOutput::Write(const TlmRecord& record, const ValueSources& sources
       buffer_ += ";\r\n";
     }
   }
-  if (options_.extended) WriteChecked(record);
+  if (settings_.extended) WriteChecked(record);
   return Buffered();
 }
 
 void RecordOutput::WriteChecked(const TlmRecord& record) {
   if (!check_) return;
   const RecordFindings& findings = check_->Check(record);
-  const bool json = options_.format == OutputFormat::JsonLines;
-  if (options_.checkLimits) {
+  const bool json = settings_.format == OutputFormat::JsonLines;
+  if (settings_.checkLimits) {
     // Only a check ends otherwise: a conversion's status stays what callers know.
     redCrossed_ = redCrossed_ || findings.RedCrossed();
     if (json)
@@ -109,16 +109,16 @@ void RecordOutput::WriteChecked(const TlmRecord& record) {
 }
 
 Failure RecordOutput::WriteArchived(const ArchivedBeacon& beacon, std::string_view archive) {
-  if (options_.checkLimits) {
+  if (settings_.checkLimits) {
     WriteChecked(beacon.record);
     return Buffered();
   }
-  if (options_.format == OutputFormat::JsonLines) {
+  if (settings_.format == OutputFormat::JsonLines) {
     AppendJsonRecord(buffer_, beacon.record, archive);
-    if (options_.extended) AppendJsonReceptions(buffer_, beacon.station, beacon.receptions);
+    if (settings_.extended) AppendJsonReceptions(buffer_, beacon.station, beacon.receptions);
   } else {
     AppendTableRow(buffer_, beacon.record, decimal_);
-    if (options_.extended) {
+    if (settings_.extended) {
       buffer_.resize(buffer_.size() - 2);
       AppendCsvField(buffer_, beacon.record.SatId);
       buffer_ += ';';
@@ -126,7 +126,7 @@ Failure RecordOutput::WriteArchived(const ArchivedBeacon& beacon, std::string_vi
       buffer_ += ';' + std::to_string(beacon.receptions) + ";\r\n";
     }
   }
-  if (options_.extended) WriteChecked(beacon.record);
+  if (settings_.extended) WriteChecked(beacon.record);
   return Buffered();
 }
 
@@ -168,4 +168,4 @@ void RecordOutput::Abandon() {
   file_.reset();
 }
 
-}  // namespace orvinel::cli
+}  // namespace orvinel
