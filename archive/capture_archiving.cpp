@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "frame_decoder.h"
-#include "load_listener.h"
+#include "frame_log_sink.h"
 
 namespace orvinel {
 namespace {
@@ -32,7 +32,7 @@ CaptureArchived ArchiveCapture(Archive& archive, const CaptureToArchive& capture
   const ReceptionSource source{station, capture.path};
   std::vector<ArchiveEntry> entries;
   EntrySink sink(entries);
-  SilentListener noLog;
+  NoFrameLog noLog;
   FrameDecoder decoder(sink, noLog);
   decoder.SetRxTime(capture.rxTime);
   const auto write = [&] {
@@ -48,8 +48,7 @@ CaptureArchived ArchiveCapture(Archive& archive, const CaptureToArchive& capture
     written(result.counts.added + result.counts.alreadyThere);
   };
   const ReadOutcome read = ReadCaptureFile(
-      capture.path, capture.kind, decoder, noLog, InputAccess::RegularFiles,
-      [&](std::uint64_t bytes) {
+      capture.path, capture.kind, decoder, InputAccess::RegularFiles, [&](std::uint64_t bytes) {
         if (entries.size() >= kTransaction) write();
         // The blocks the first reading stopped after are the last ones here too.
         return !stop && !result.failure && (!capture.stoppedAt || bytes < *capture.stoppedAt);

@@ -23,13 +23,11 @@ std::vector<std::string> Frames() {
   return frames;
 }
 
-class StringLog : public LoadListener {
+class StringLog : public FrameLogSink {
  public:
   void AppendFrameLog(std::string_view rxTime, std::string_view text) override {
     log.append(rxTime).append(": ").append(text).append("\r\n");
   }
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
   std::string log;
 };
 

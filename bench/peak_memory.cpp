@@ -32,12 +32,12 @@ int main(int argc, char** argv) {
                                : orvinel::bench::WriteKissFile(path, megabytes << 20);
 
   orvinel::Store store;
-  orvinel::SilentListener listener;
+  orvinel::NoFrameLog listener;
   orvinel::TableSink table(store);
   orvinel::FrameDecoder decoder(table, listener);
   const long before = PeakKiB();
   const orvinel::ReadOutcome result = orvinel::ReadCaptureFile(
-      path, hex ? orvinel::CaptureKind::HexDump : orvinel::CaptureKind::Kiss, decoder, listener,
+      path, hex ? orvinel::CaptureKind::HexDump : orvinel::CaptureKind::Kiss, decoder,
       orvinel::InputAccess::RegularFiles);
   const long after = PeakKiB();
   std::remove(path.c_str());

@@ -29,13 +29,13 @@ const std::string& BigCapture() {
 void BM_CoreReaderAlone(benchmark::State& state) {
   BigCapture();
   const auto store = std::make_unique<Store>();
-  SilentListener noLog;
+  NoFrameLog noLog;
   TableSink table(*store);
   FrameDecoder decoder(table, noLog);
   for (auto _ : state) {
     store->ResetCount();
-    benchmark::DoNotOptimize(ReadCaptureFile(BigCapture(), CaptureKind::Kiss, decoder, noLog,
-                                             InputAccess::RegularFiles));
+    benchmark::DoNotOptimize(
+        ReadCaptureFile(BigCapture(), CaptureKind::Kiss, decoder, InputAccess::RegularFiles));
   }
   state.counters["frames"] = static_cast<double>(store->TlmCount + store->FramesNotStored);
 }

@@ -69,14 +69,13 @@ Failure Conversion::ReadFile(const InputFile& input, int index) {
     return std::nullopt;
   }
   std::uint64_t fileBytes = 0;
-  const ReadOutcome outcome =
-      ReadCaptureFile(input.path, input.kind, decoder_, noWindow_, InputAccess::AnyStream,
-                      [&](std::uint64_t bytes) {
-                        fileBytes = bytes;
-                        progress_.Update(index + 1, static_cast<int>(options_.files.size()),
-                                         bytesBefore_ + bytes, summary_.records);
-                        return !stopRequested_ && !Failed();
-                      });
+  const ReadOutcome outcome = ReadCaptureFile(
+      input.path, input.kind, decoder_, InputAccess::AnyStream, [&](std::uint64_t bytes) {
+        fileBytes = bytes;
+        progress_.Update(index + 1, static_cast<int>(options_.files.size()), bytesBefore_ + bytes,
+                         summary_.records);
+        return !stopRequested_ && !Failed();
+      });
   bytesBefore_ += fileBytes;
   summary_.oversizeFrames += outcome.oversizeFrames;
   TellLongLines(input.path == "-" ? "standard input" : input.path, outcome.longLines);

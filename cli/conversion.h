@@ -7,7 +7,7 @@
 #include "archive_writer.h"
 #include "command_line.h"
 #include "frame_decoder.h"
-#include "load_listener.h"
+#include "frame_log_sink.h"
 #include "progress.h"
 #include "record_output.h"
 #include "record_sink.h"
@@ -49,7 +49,7 @@ class Conversion : private RecordSink {
   ArchiveWriter* archive_;
   Progress& progress_;
   const volatile std::sig_atomic_t& stopRequested_;
-  SilentListener noWindow_;
+  NoFrameLog noWindow_;
   FrameDecoder decoder_{*this, noWindow_};
   std::string file_;  // the file being read, as the extended table names it
   ConversionSummary summary_;

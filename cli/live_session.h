@@ -13,9 +13,9 @@
 #include "archive_writer.h"
 #include "command_line.h"
 #include "frame_decoder.h"
+#include "frame_log_sink.h"
 #include "live_capture.h"
 #include "live_receiver.h"
-#include "load_listener.h"
 #include "record_output.h"
 #include "record_sink.h"
 #include "recording_file.h"
@@ -84,7 +84,7 @@ class LiveSession : private RecordSink, private ReceiverListener {
   const bool terminal_;
   Clock::time_point lastCount_ = Clock::now();
   bool countShown_ = false;
-  SilentListener noWindow_;
+  NoFrameLog noWindow_;
   FrameDecoder decoder_{*this, noWindow_};
   std::int64_t unflushed_ = 0;  // records written since the last flush
   std::unique_ptr<ByteSource> source_;

@@ -80,9 +80,8 @@ Failure ReadBlocks(int fd, const struct stat& info, CaptureStream& stream,
 }  // namespace
 
 ReadOutcome ReadCaptureFile(const std::string& path, CaptureKind kind, FrameDecoder& decoder,
-                            LoadListener& listener, InputAccess access,
+                            InputAccess access,
                             const std::function<bool(std::uint64_t)>& afterBlock) {
-  listener.ShowHourglass();
   std::unique_ptr<Descriptor> file;
   struct stat info {};
   ReadOutcome outcome;
@@ -93,7 +92,6 @@ ReadOutcome ReadCaptureFile(const std::string& path, CaptureKind kind, FrameDeco
     outcome.oversizeFrames = stream.OversizeFrames();
     outcome.longLines = stream.LongLines();
   }
-  listener.LoadFinished();
   return outcome;
 }
 

@@ -7,7 +7,7 @@
 #include "capture_stream.h"
 #include "failure.h"
 #include "frame_decoder.h"
-#include "load_listener.h"
+#include "frame_log_sink.h"
 
 namespace orvinel {
 
@@ -29,10 +29,9 @@ struct ReadOutcome {
 // Reads a capture in blocks through one CaptureStream into the decoder, so
 // memory stays the same whatever the input's size. afterBlock(bytes read so
 // far) runs after each block; false stops the reading there, which is no
-// failure. The listener's busy pointer comes first and its end of load last,
-// whether the input could be read or not.
+// failure.
 ReadOutcome ReadCaptureFile(const std::string& path, CaptureKind kind, FrameDecoder& decoder,
-                            LoadListener& listener, InputAccess access,
+                            InputAccess access,
                             const std::function<bool(std::uint64_t)>& afterBlock = {});
 
 }  // namespace orvinel

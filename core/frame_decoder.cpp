@@ -103,7 +103,7 @@ std::string_view TelemetryText(Frame frame) {
   return FrameText(frame, kTelemetryTextStart, frame.length - 1 - kTrailingBytes);
 }
 
-FrameDecoder::FrameDecoder(RecordSink& records, LoadListener& log) : records_(records), log_(log) {}
+FrameDecoder::FrameDecoder(RecordSink& records, FrameLogSink& log) : records_(records), log_(log) {}
 
 void FrameDecoder::TakeKissFrame(Frame frame) {
   if (frame.length >= 1 && frame.data[0] == kTimestampCommand)

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "frame.h"
-#include "load_listener.h"
+#include "frame_log_sink.h"
 #include "record_sink.h"
 
 namespace orvinel {
@@ -21,7 +21,7 @@ inline constexpr std::string_view kKeptSatelliteName = "TY-4";
 // text goes to the frame log, its beacon to the record sink as a value.
 class FrameDecoder {
  public:
-  FrameDecoder(RecordSink& records, LoadListener& log);
+  FrameDecoder(RecordSink& records, FrameLogSink& log);
 
   // A frame of a KISS capture or connection: command byte 9 is a timestamp
   // frame, any other goes to the telemetry decoder.
@@ -43,7 +43,7 @@ class FrameDecoder {
 
  private:
   RecordSink& records_;
-  LoadListener& log_;
+  FrameLogSink& log_;
   std::string rxTime_;
   // The beacon being decoded; its buffers are kept for the next one.
   TlmRecord record_;

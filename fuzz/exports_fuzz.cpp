@@ -8,7 +8,7 @@
 
 #include "capture_stream.h"
 #include "channel_schema.h"
-#include "load_listener.h"
+#include "frame_log_sink.h"
 #include "number_text.h"
 #include "record_report.h"
 #include "record_sink.h"
@@ -44,7 +44,7 @@ void CheckTable(const std::string& table, int records) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static orvinel::Store store;
   store.TlmCount = 0;
-  orvinel::SilentListener log;
+  orvinel::NoFrameLog log;
   orvinel::TableSink table(store);
   orvinel::FrameDecoder decoder(table, log);
   orvinel::CaptureStream stream(decoder, orvinel::CaptureKind::Kiss);

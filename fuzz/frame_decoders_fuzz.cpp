@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "frame_decoder.h"
-#include "load_listener.h"
+#include "frame_log_sink.h"
 #include "record_sink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static orvinel::Store store;
-  orvinel::SilentListener log;
+  orvinel::NoFrameLog log;
   orvinel::TableSink table(store);
   orvinel::FrameDecoder decoder(table, log);
   if (size == 0) return 0;

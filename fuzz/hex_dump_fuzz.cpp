@@ -6,18 +6,16 @@
 #include <vector>
 
 #include "capture_stream.h"
-#include "load_listener.h"
+#include "frame_log_sink.h"
 #include "record_sink.h"
 
 namespace {
 
-class CountingLog : public orvinel::LoadListener {
+class CountingLog : public orvinel::FrameLogSink {
  public:
   void AppendFrameLog(std::string_view rxTime, std::string_view text) override {
     lines.push_back(std::string(rxTime) + ": " + std::string(text));
   }
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
   std::vector<std::string> lines;
 };
 

@@ -21,8 +21,8 @@ void BatchReader::Run(BatchListener& listener, const std::atomic<bool>& stop) {
     std::optional<std::uint64_t> stoppedAt;
     // Nothing in a batch may end the program: what a reader throws fails its file.
     try {
-      outcome = ReadCaptureFile(file.path, file.kind, decoder_, collector_,
-                                InputAccess::RegularFiles, [&](std::uint64_t bytes) {
+      outcome = ReadCaptureFile(file.path, file.kind, decoder_, InputAccess::RegularFiles,
+                                [&](std::uint64_t bytes) {
                                   ReadBlock block = collector_.Take();
                                   block.bytesRead = read = bytes;
                                   listener.BlockRead(std::move(block));

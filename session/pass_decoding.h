@@ -25,7 +25,7 @@ struct PassBlock {
 // A live pass's bytes decoded on the receiving thread, as a capture's are,
 // and recorded: blocks of records, log lines and archive entries gather
 // until taken.
-class PassDecoding : private RecordSink, private LoadListener {
+class PassDecoding : private RecordSink, private FrameLogSink {
  public:
   // `room`: records the table takes; `rxTime`: the reception time in force.
   PassDecoding(int room, bool archiving, const std::string& rxTime, RecordingFile& recording,
@@ -43,8 +43,6 @@ class PassDecoding : private RecordSink, private LoadListener {
   void AppendFrameLog(std::string_view rxTime, std::string_view text) override {
     block_.read.log.Add(rxTime, text);
   }
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
 
   int room_;
   const bool archiving_;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "load_listener.h"
+#include "frame_log_sink.h"
 #include "record_sink.h"
 #include "store.h"
 
@@ -51,7 +51,7 @@ void StoreBlock(Store& store, const ReadBlock& block);
 
 // The sink and frame log of a reader on its own thread: it gathers what the
 // decoder gives into a block until the block is taken.
-class BlockCollector : public RecordSink, public LoadListener {
+class BlockCollector : public RecordSink, public FrameLogSink {
  public:
   // `room`: how many more records the table takes.
   explicit BlockCollector(int room) : room_(room) {}
@@ -61,8 +61,6 @@ class BlockCollector : public RecordSink, public LoadListener {
   void AppendFrameLog(std::string_view rxTime, std::string_view text) override {
     block_.log.Add(rxTime, text);
   }
-  void LoadFinished() override {}
-  void ShowHourglass() override {}
 
   // The block so far; the next one starts empty.
   ReadBlock Take();

@@ -116,8 +116,7 @@ TEST(KissCutting, SkipsAFrameThatDoesNotFitAndReadsOn) {
 
 // The window's reading: regular files, as KISS captures.
 ReadOutcome ReadKiss(const std::string& path, testing::Decoding& decoding) {
-  return ReadCaptureFile(path, CaptureKind::Kiss, decoding.decoder, decoding.listener,
-                         InputAccess::RegularFiles);
+  return ReadCaptureFile(path, CaptureKind::Kiss, decoding.decoder, InputAccess::RegularFiles);
 }
 
 class ReadKissTest : public ::testing::Test, protected testing::Decoding {
@@ -127,8 +126,6 @@ class ReadKissTest : public ::testing::Test, protected testing::Decoding {
   }
   TempDir dir;
 };
-
-const std::vector<std::string> kBusyThenDone = {"ShowHourglass", "LoadFinished"};
 
 TEST_F(ReadKissTest, ReadsTheWorkedExample) {
   const std::string time = "2018-11-05 08:34:56";
@@ -141,7 +138,6 @@ TEST_F(ReadKissTest, ReadsTheWorkedExample) {
   EXPECT_EQ(store.Slot(1).SatId, "TY-4");
   EXPECT_EQ(listener.log,
             std::vector<std::string>{time + ": " + std::string(kWorkedText) + "\r\n"});
-  EXPECT_EQ(listener.calls, kBusyThenDone);
 }
 
 TEST_F(ReadKissTest, PortOneCommandNineIsASatelliteFrame) {
@@ -156,21 +152,17 @@ TEST_F(ReadKissTest, TimeCarriesOverFromFileToFile) {
   Read("a.kss", Kiss(TimestampFrame("2018-11-05 08:34:56")));
   Read("b.kss", Kiss(SatelliteFrame(kWorkedText)));
   EXPECT_EQ(store.Slot(1).RxTime, "2018-11-05 08:34:56");
-  EXPECT_EQ(listener.calls.size(), 4u);
 }
 
 TEST_F(ReadKissTest, AnEmptyFileEndsNormally) {
   EXPECT_TRUE(Read("empty.kss", "").ok());
-  EXPECT_EQ(listener.calls, kBusyThenDone);
 }
 
-// The busy pointer and the end of the load come for a failed file too.
 TEST_F(ReadKissTest, AFileThatCannotBeReadReportsWhy) {
   ReadOutcome result = ReadKiss(dir.Path("missing.kss"), *this);
   EXPECT_FALSE(result.ok());
   EXPECT_NE(result.failure.value_or("").find("No such file"), std::string::npos)
       << result.failure.value_or("");
-  EXPECT_EQ(listener.calls, kBusyThenDone);
 
   result = ReadKiss(dir.Root().string(), *this);
   EXPECT_NE(result.failure.value_or("").find("directory"), std::string::npos)

@@ -99,7 +99,7 @@ Decoded WholeFile(const std::string& path, bool hexDump) {
   testing::Decoding decoding;
   const ReadOutcome result =
       ReadCaptureFile(path, hexDump ? CaptureKind::HexDump : CaptureKind::Kiss, decoding.decoder,
-                      decoding.listener, InputAccess::RegularFiles);
+                      InputAccess::RegularFiles);
   Decoded decoded{decoding.listener.log, {}, result.oversizeFrames};
   for (int i = 1; i <= decoding.store.TlmCount; ++i)
     decoded.records.push_back(Line(decoding.store.Slot(i)));
@@ -190,7 +190,7 @@ TEST(StreamedCapture, AVeryLongLogLineIsReadWhole) {
   testing::TempDir dir;
   testing::Decoding wholeFile;
   ASSERT_TRUE(ReadCaptureFile(dir.Write("long.txt", log), CaptureKind::HexDump, wholeFile.decoder,
-                              wholeFile.listener, InputAccess::RegularFiles)
+                              InputAccess::RegularFiles)
                   .ok());
   const Store& whole = wholeFile.store;
 

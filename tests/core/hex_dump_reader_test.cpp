@@ -63,7 +63,7 @@ class ReadHexDump : public ::testing::Test, protected testing::Decoding {
  protected:
   // Through the reader the window and the tool use.
   ReadOutcome Read(const std::string& text) {
-    return ReadCaptureFile(dir.Write("log.txt", text), CaptureKind::HexDump, decoder, listener,
+    return ReadCaptureFile(dir.Write("log.txt", text), CaptureKind::HexDump, decoder,
                            InputAccess::RegularFiles);
   }
   // Line by line into a frame the test can look into.
@@ -98,7 +98,6 @@ TEST_F(ReadHexDump, DecodesTheWorkedExample) {
   ASSERT_EQ(store.TlmCount, 1);
   EXPECT_EQ(store.Slot(1).RxTime, "2018-11-05 08:34:56");
   EXPECT_EQ(store.Slot(1).Value(2), 186400);
-  EXPECT_EQ(listener.calls, (std::vector<std::string>{"ShowHourglass", "LoadFinished"}));
 }
 
 // The rows fill the frame from offset 0; bytes beyond the length stay.
@@ -214,11 +213,10 @@ TEST_F(ReadHexDump, AFrameWithoutLengthLineUsesThePreviousLength) {
   EXPECT_EQ(store.TlmCount, 2);
 }
 
-TEST_F(ReadHexDump, AMissingFileStillRefreshesAndReportsWhy) {
+TEST_F(ReadHexDump, AMissingFileReportsWhy) {
   const ReadOutcome result = ReadCaptureFile(dir.Path("none.txt"), CaptureKind::HexDump, decoder,
-                                             listener, InputAccess::RegularFiles);
+                                             InputAccess::RegularFiles);
   EXPECT_FALSE(result.ok());
-  EXPECT_EQ(listener.calls, (std::vector<std::string>{"ShowHourglass", "LoadFinished"}));
   EXPECT_EQ(store.TlmCount, 0);
 }
 

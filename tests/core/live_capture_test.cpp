@@ -63,7 +63,7 @@ Received ReadBack(const std::string& recording) {
   testing::TempDir dir;
   testing::Decoding decoding;
   EXPECT_TRUE(ReadCaptureFile(dir.Write("recorded.kss", recording), CaptureKind::Kiss,
-                              decoding.decoder, decoding.listener, InputAccess::RegularFiles)
+                              decoding.decoder, InputAccess::RegularFiles)
                   .ok());
   Received read;
   for (int i = 1; i <= decoding.store.TlmCount; ++i)

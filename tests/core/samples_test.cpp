@@ -16,7 +16,7 @@ TEST(Samples, TheTwoPassesReadAsOneBatch) {
   const auto& listener = decoding.listener;
   for (const char* name : {"/pass-2026-10-14a.kss", "/pass-2026-10-14b.kss"})
     ASSERT_TRUE(ReadCaptureFile(kSamples + name, CaptureKind::Kiss, decoding.decoder,
-                                decoding.listener, InputAccess::RegularFiles)
+                                InputAccess::RegularFiles)
                     .ok());
   EXPECT_EQ(store.TlmCount, 44);
   EXPECT_EQ(listener.log.size(), 44u);
@@ -30,7 +30,7 @@ TEST(Samples, TheHexDumpLogGivesItsTwelveBeacons) {
   testing::Decoding decoding;
   const Store& store = decoding.store;
   ASSERT_TRUE(ReadCaptureFile(kSamples + "/pass-2026-10-15.txt", CaptureKind::Unknown,
-                              decoding.decoder, decoding.listener, InputAccess::RegularFiles)
+                              decoding.decoder, InputAccess::RegularFiles)
                   .ok());
   EXPECT_EQ(store.TlmCount, 12);
   EXPECT_EQ(store.Slot(12).RxTime.substr(0, 13), "2026-10-15 09");

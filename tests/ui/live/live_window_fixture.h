@@ -104,7 +104,7 @@ class LiveWindowTest : public ::testing::Test {
   Table ReadBack(const QString& capture) const {
     Decoding other;
     EXPECT_TRUE(ReadCaptureFile(capture.toStdString(), CaptureKind::Kiss, other.decoder,
-                                other.listener, InputAccess::RegularFiles)
+                                InputAccess::RegularFiles)
                     .ok());
     Table table;
     for (int i = 1; i <= other.store.TlmCount; ++i)
