@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "main_window.h"
 #include "start_options.h"
 #include "store.h"
+#include "window_assembly.h"
 
 namespace {
 
@@ -50,10 +50,11 @@ int main(int argc, char** argv) {
 
   // Large (about 80 KB), so it lives on the heap for the whole run.
   const auto store = std::make_unique<orvinel::Store>();
-  orvinel::MainWindow window(*store);
-  window.show();
-  if (options.history) window.ShowHistory();
+  const std::unique_ptr<orvinel::MainWindow> window = orvinel::AssembleMainWindow(*store);
+  window->show();
+  if (options.history) window->ShowHistory();
   if (!options.files.isEmpty())
-    QTimer::singleShot(0, &window, [&window, &options] { window.OpenFiles(options.files); });
+    QTimer::singleShot(0, window.get(),
+                       [shown = window.get(), &options] { shown->OpenFiles(options.files); });
   return QApplication::exec();
 }

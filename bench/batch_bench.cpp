@@ -12,6 +12,7 @@
 #include "bench_window.h"
 #include "capture_gen.h"
 #include "main_window.h"
+#include "window_assembly.h"
 
 namespace orvinel::bench {
 namespace {
@@ -41,15 +42,16 @@ void BM_LoadFinishedRefresh(benchmark::State& state) {
   ChosenFolder dialog(names, folder.path());
   SilentMessages messages;
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
-  window.show();
-  window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
-  WaitForBatch(window);
+  const std::unique_ptr<MainWindow> window =
+      AssembleMainWindow(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  window->show();
+  window->findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
+  WaitForBatch(*window);
   for (auto _ : state) {
     store->Slot(1).Value(5) += 1;
-    window.LoadFinished();
+    window->LoadFinished();
     QApplication::processEvents();
-    benchmark::DoNotOptimize(window.grab());
+    benchmark::DoNotOptimize(window->grab());
   }
 }
 BENCHMARK(BM_LoadFinishedRefresh)->Unit(benchmark::kMillisecond);
@@ -60,8 +62,9 @@ void BM_BatchOfHundredFiles(benchmark::State& state) {
   ChosenFolder dialog(names, folder.path());
   SilentMessages messages;
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
-  window.show();
+  const std::unique_ptr<MainWindow> window =
+      AssembleMainWindow(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  window->show();
   QApplication::processEvents();
   // A zero timer fires at every pass of event processing: the longest gap
   // between two of them is the longest the window went without events.
@@ -78,8 +81,8 @@ void BM_BatchOfHundredFiles(benchmark::State& state) {
     clock.start();
     last = 0;
     tick.start(0);
-    window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
-    WaitForBatch(window);
+    window->findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
+    WaitForBatch(*window);
     longestGap = std::max(longestGap, clock.nsecsElapsed() - last);
     tick.stop();
   }

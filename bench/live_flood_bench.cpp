@@ -1,7 +1,7 @@
 // A KISS server on 127.0.0.1 sending 200,000 beacons as fast as it can, each
 // after a binary timestamp frame as gr-satellites sends them, to a connected
 // window (decoding, frame log, recording, refresh) against the same bytes
-// opened as a capture file by the same window. The live figure also gives the
+// opened as a capture file by the same window-> The live figure also gives the
 // longest time an event waited for the window's event loop during the flood.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +26,7 @@
 #include "kiss_server.h"
 #include "live_connection.h"
 #include "main_window.h"
+#include "window_assembly.h"
 
 namespace orvinel::bench {
 namespace {
@@ -52,13 +53,13 @@ void BM_WindowOpensTheFloodAsAFile(benchmark::State& state) {
   const std::string path = Folder().filePath(QStringLiteral("flood.kss")).toStdString();
   std::ofstream(path, std::ios::binary) << Flood();
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, Services());
-  window.show();
+  const std::unique_ptr<MainWindow> window = AssembleMainWindow(*store, Services());
+  window->show();
   QApplication::processEvents();
   for (auto _ : state) {
     store->ResetCount();
     store->CurrentFile = path;
-    bench::OpenAndWait(window, path);
+    bench::OpenAndWait(*window, path);
     QApplication::processEvents();
   }
   state.counters["frames/s"] =
@@ -73,8 +74,8 @@ BENCHMARK(BM_WindowOpensTheFloodAsAFile)
 void BM_WindowReceivesTheFlood(benchmark::State& state) {
   Flood();  // made before anything is measured
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store, Services());
-  window.show();
+  const std::unique_ptr<MainWindow> window = AssembleMainWindow(*store, Services());
+  window->show();
   QApplication::processEvents();
 
   // Another thread hands the window a small task every millisecond, as
@@ -111,7 +112,7 @@ void BM_WindowReceivesTheFlood(benchmark::State& state) {
       dialog->FileBox()->setText(Folder().filePath(QStringLiteral("live%1.kss").arg(++run)));
       dialog->accept();
     });
-    window.findChild<QAction*>(QStringLiteral("MnuConnect"))->trigger();
+    window->findChild<QAction*>(QStringLiteral("MnuConnect"))->trigger();
     server.Send({});  // a job that only waits for the window to connect
     if (!QTest::qWaitFor([&] { return server.Idle(); })) {
       state.SkipWithError("the window did not connect");
@@ -124,8 +125,8 @@ void BM_WindowReceivesTheFlood(benchmark::State& state) {
     // The application's own loop, as a user's window runs it; the last
     // refresh always comes, so it ends there.
     QEventLoop loop;
-    const auto done = QObject::connect(window.Live(), &LiveConnection::StatusChanged, [&] {
-      if (window.Live()->FramesReceived() == kFrames) loop.quit();
+    const auto done = QObject::connect(window->Live(), &LiveConnection::StatusChanged, [&] {
+      if (window->Live()->FramesReceived() == kFrames) loop.quit();
     });
     QTimer::singleShot(600000, &loop, [&] {
       state.SkipWithError("frames were lost");
@@ -136,7 +137,7 @@ void BM_WindowReceivesTheFlood(benchmark::State& state) {
 
     state.PauseTiming();
     measuring = false;
-    window.Disconnect();
+    window->Disconnect();
     state.ResumeTiming();
   }
   state.counters["frames/s"] =
@@ -146,7 +147,7 @@ void BM_WindowReceivesTheFlood(benchmark::State& state) {
   prober.join();
   QCoreApplication::sendPostedEvents(&receiver);
   state.counters["longest_wait_ms"] = static_cast<double>(longestWait) / 1e6;
-  state.counters["frames"] = static_cast<double>(window.Live()->FramesReceived());
+  state.counters["frames"] = static_cast<double>(window->Live()->FramesReceived());
 }
 BENCHMARK(BM_WindowReceivesTheFlood)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "main_window.h"
+#include "window_assembly.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     window = std::make_unique<QChartView>();
   } else {
     store = std::make_unique<orvinel::Store>();
-    window = std::make_unique<orvinel::MainWindow>(*store);
+    window = orvinel::AssembleMainWindow(*store);
   }
   // The whole window is painted in one pass; the first paint of any of its
   // widgets is followed by the rest before the queued quit runs.

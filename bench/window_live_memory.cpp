@@ -26,6 +26,7 @@
 #include "live_connection.h"
 #include "main_window.h"
 #include "process_memory.h"
+#include "window_assembly.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ int main(int argc, char** argv) {
   orvinel::PlatformServices services;
   services.documentsFolder = home.path();
   const auto store = std::make_unique<orvinel::Store>();
-  orvinel::MainWindow window(*store, services);
-  window.show();
+  const std::unique_ptr<orvinel::MainWindow> window = orvinel::AssembleMainWindow(*store, services);
+  window->show();
   QApplication::processEvents();
   const double before = orvinel::bench::ResidentMiB();
   const double peakBefore = orvinel::bench::PeakMiB();
@@ -87,14 +88,14 @@ int main(int argc, char** argv) {
     dialog->FileBox()->setText(home.filePath(QStringLiteral("flood.kss")));
     dialog->accept();
   });
-  window.findChild<QAction*>(QStringLiteral("MnuConnect"))->trigger();
+  window->findChild<QAction*>(QStringLiteral("MnuConnect"))->trigger();
   QEventLoop loop;
-  QObject::connect(window.Live(), &orvinel::LiveConnection::StatusChanged, [&] {
-    if (window.Live()->FramesReceived() >= frames) loop.quit();
+  QObject::connect(window->Live(), &orvinel::LiveConnection::StatusChanged, [&] {
+    if (window->Live()->FramesReceived() >= frames) loop.quit();
   });
   loop.exec();
   const double peakGrowth = orvinel::bench::PeakMiB() - std::max(before, peakBefore);
-  window.Disconnect();
+  window->Disconnect();
   QApplication::processEvents();
   const double kept = orvinel::bench::ResidentMiB() - before;
   ::kill(server, SIGTERM);
@@ -104,6 +105,6 @@ int main(int argc, char** argv) {
   std::printf(
       "%ld frames received; peak grew by %.1f MiB (limit 64 MiB + 16 B a frame = %.1f MiB); "
       "%.1f MiB kept after Disconnect\n",
-      static_cast<long>(window.Live()->FramesReceived()), peakGrowth, limit, kept);
+      static_cast<long>(window->Live()->FramesReceived()), peakGrowth, limit, kept);
   return 0;
 }

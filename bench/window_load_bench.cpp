@@ -12,6 +12,7 @@
 #include "capture_gen.h"
 #include "main_window.h"
 #include "record_sink.h"
+#include "window_assembly.h"
 
 namespace orvinel::bench {
 namespace {
@@ -46,16 +47,16 @@ void BM_WindowLoad(benchmark::State& state) {
   // One window, loaded again and again as a user opens files: each load
   // adds its 600,000 lines to the frame log.
   const auto store = std::make_unique<Store>();
-  MainWindow window(*store);
-  window.show();
+  const std::unique_ptr<MainWindow> window = AssembleMainWindow(*store);
+  window->show();
   QApplication::processEvents();
   for (auto _ : state) {
     store->ResetCount();
     store->CurrentFile = BigCapture();
-    bench::OpenAndWait(window, store->CurrentFile);
+    bench::OpenAndWait(*window, store->CurrentFile);
     QApplication::processEvents();  // lays the window out and repaints it once
   }
-  state.counters["log_lines"] = static_cast<double>(window.Log().LineCount());
+  state.counters["log_lines"] = static_cast<double>(window->Log().LineCount());
 }
 BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -12,6 +12,7 @@
 #include "capture_gen.h"
 #include "main_window.h"
 #include "process_memory.h"
+#include "window_assembly.h"
 
 namespace {
 
@@ -38,27 +39,27 @@ int main(int argc, char** argv) {
       static_cast<double>(orvinel::bench::WriteKissFile(path, megabytes << 20)) / 1048576.0;
 
   const auto store = std::make_unique<orvinel::Store>();
-  orvinel::MainWindow window(*store);
-  window.show();
+  const std::unique_ptr<orvinel::MainWindow> window = orvinel::AssembleMainWindow(*store);
+  window->show();
   QApplication::processEvents();
   const double before = ResidentMiB();
   const double peakBefore = PeakMiB();
 
   store->CurrentFile = path;
-  orvinel::bench::OpenAndWait(window, store->CurrentFile);
+  orvinel::bench::OpenAndWait(*window, store->CurrentFile);
   QApplication::processEvents();
   const double peakGrowth = PeakMiB() - std::max(before, peakBefore);
   const double kept = ResidentMiB() - before;
-  const double text = LogTextMiB(window.Log());
+  const double text = LogTextMiB(window->Log());
 
   store->ResetCount();
-  orvinel::bench::OpenAndWait(window, store->CurrentFile);
+  orvinel::bench::OpenAndWait(*window, store->CurrentFile);
   QApplication::processEvents();
   const double second = ResidentMiB() - before - kept;
-  const double secondText = LogTextMiB(window.Log()) - text;
+  const double secondText = LogTextMiB(window->Log()) - text;
 
   std::printf("file %.1f MiB, %zu log lines, their text %.1f MiB\n", file,
-              window.Log().LineCount() / 2, text);
+              window->Log().LineCount() / 2, text);
   std::printf("peak grew by %.1f MiB (limit 1.5 x file + text = %.1f MiB)\n", peakGrowth,
               1.5 * file + text);
   std::printf("kept %.1f MiB (limit text + 20%% = %.1f MiB)\n", kept, 1.2 * text);

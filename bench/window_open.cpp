@@ -20,6 +20,7 @@
 #include "capture_gen.h"
 #include "main_window.h"
 #include "process_memory.h"
+#include "window_assembly.h"
 
 using orvinel::bench::PeakMiB;
 using orvinel::bench::ResidentMiB;
@@ -47,9 +48,10 @@ int main(int argc, char** argv) {
       capture.isFile() ? capture.absolutePath() : folder.path());
   orvinel::bench::SilentMessages messages;
   const auto store = std::make_unique<orvinel::Store>();
-  orvinel::MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
-  window.show();
-  QApplication::setActiveWindow(&window);
+  const std::unique_ptr<orvinel::MainWindow> window =
+      orvinel::AssembleMainWindow(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  window->show();
+  QApplication::setActiveWindow(window.get());
   QApplication::processEvents();
   const double before = std::max(ResidentMiB(), PeakMiB());
 
@@ -67,11 +69,11 @@ int main(int argc, char** argv) {
     last = now;
     // Alt+F once the load is well under way; the File menu opening is the
     // key handled.
-    if (!keySent && window.Log().LineCount() > 0 && now > 200'000'000) {
+    if (!keySent && window->Log().LineCount() > 0 && now > 200'000'000) {
       keySent = true;
-      QCoreApplication::postEvent(&window,
+      QCoreApplication::postEvent(window.get(),
                                   new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier));
-      QCoreApplication::postEvent(&window,
+      QCoreApplication::postEvent(window.get(),
                                   new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::AltModifier));
     }
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -81,16 +83,16 @@ int main(int argc, char** argv) {
   });
   clock.start();
   tick.start(0);
-  window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
+  window->findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
   // The batch is read on its own thread; the window's loop runs as in the program.
-  while (window.BatchRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (window->BatchRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   longestGap = std::max(longestGap, clock.nsecsElapsed() - last);
   tick.stop();
-  window.Keeper().WaitUntilWritten();
+  window->Keeper().WaitUntilWritten();
   const double archived = static_cast<double>(clock.nsecsElapsed()) / 1e9;
 
-  const double frames = static_cast<double>(window.Log().LineCount());
+  const double frames = static_cast<double>(window->Log().LineCount());
   const double growth = PeakMiB() - before;
   std::printf(
       "%.0f MiB capture, %.0f telemetry frames, read in %.2f s (archived after %.2f s): longest "

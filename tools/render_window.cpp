@@ -8,6 +8,7 @@
 #include "file_dialog.h"
 #include "main_window.h"
 #include "messages.h"
+#include "window_assembly.h"
 
 namespace {
 
@@ -42,10 +43,11 @@ int main(int argc, char** argv) {
   ChosenFiles dialog(args.mid(2));
   orvinel::QtMessages messages;
   const auto store = std::make_unique<orvinel::Store>();
-  orvinel::MainWindow window(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
-  window.show();
-  window.findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
-  window.Browser()->setValue(window.Browser()->maximum() / 2);
+  const std::unique_ptr<orvinel::MainWindow> window =
+      orvinel::AssembleMainWindow(*store, {&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  window->show();
+  window->findChild<QAction*>(QStringLiteral("MnuOpenKISSFile"))->trigger();
+  window->Browser()->setValue(window->Browser()->maximum() / 2);
   QApplication::processEvents();
-  return window.grab().save(args[1]) ? 0 : 1;
+  return window->grab().save(args[1]) ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "qt_print.h"
 #include "temp_dir.h"
 #include "user_settings.h"
+#include "window_assembly.h"
 
 namespace orvinel::testing {
 
@@ -78,7 +79,7 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     // Each test starts as the program does the first time: nothing remembered.
     QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
-    window = std::make_unique<MainWindow>(*store);
+    window = AssembleMainWindow(*store);
     window->show();
     QApplication::processEvents();
   }

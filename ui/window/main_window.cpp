@@ -65,10 +65,7 @@ QLineEdit* MakeLineBox(QWidget* parent, const char* name, Qt::Alignment alignmen
 }  // namespace
 
 MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
-    : QMainWindow(parent),
-      store_(store),
-      services_(services.Completed()),
-      keeper_(std::make_unique<ArchiveKeeper>()) {
+    : QMainWindow(parent), store_(store), services_(services.Completed()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvinel (Tessvar)"));
   setWindowIcon(AppIcon());
@@ -87,39 +84,9 @@ MainWindow::MainWindow(Store& store, PlatformServices services, QWidget* parent)
   BuildControls(twips);
   BuildKeys();
   setAcceptDrops(true);
-  batch_ = std::make_unique<BatchLoader>(store_, *this, *services_.dialog, *services_.messages,
-                                         services_.clock);
-  connect(openKiss_, &QAction::triggered, this, [this] {
-    if (MayOpenFiles()) batch_->Open(CaptureKind::Kiss);
-  });
-  connect(openText_, &QAction::triggered, this, [this] {
-    if (MayOpenFiles()) batch_->Open(CaptureKind::HexDump);
-  });
-  exports_ = std::make_unique<ExportCommands>(store_, *this, *services_.messages);
-  connect(writeCsv_, &QAction::triggered, this, [this] { exports_->WriteCSVFile(); });
-  connect(writeTlm_, &QAction::triggered, this, [this] { exports_->WriteTLMFile(); });
-  snapshot_ =
-      std::make_unique<SnapshotCommand>(store_, *this, *services_.messages, *services_.launcher);
-  connect(snapshotButton_, &QPushButton::clicked, this, [this] { snapshot_->SaveSnapshot(); });
-  connect(info_, &QAction::triggered, this, &MainWindow::ShowAbout);
-  live_ = std::make_unique<LiveConnection>(store_);
-  live_->SetBlockTaker([this](const PassBlock& block) { TakePassBlock(block); });
-  live_->SetReadyForMore([this] { return ReadyForMoreRecords(); });
-  connect(live_.get(), &LiveConnection::StatusChanged, this, &MainWindow::ShowLiveStatus);
-  connect(live_.get(), &LiveConnection::FramesArrived, this, &MainWindow::LiveRefresh);
-  connect(live_.get(), &LiveConnection::RecordingFailed, this, &MainWindow::TellRecordingFailure);
-  connect(connect_, &QAction::triggered, this, &MainWindow::ConnectToServer);
-  ConnectArchive();
-  connect(disconnect_, &QAction::triggered, this, &MainWindow::Disconnect);
-  EnableLiveCommands();
   if (const QString wrong = LoadLimits(); !wrong.isEmpty()) status_->setText(wrong);
 
   InitChannelLabels();
-  snapshot_->SetDefaultFolder(
-      QFile::encodeName(DefaultPictureFolder(services_.programFolder, services_.picturesFolder))
-          .toStdString());
-  ApplySettings(
-      ReadSettingsFile(SettingsFilePath(services_.programFolder, services_.userConfigFolder)));
   snapshotSurface_ = new SnapshotSurface(client);
 
   // The default size is the least the controls need; the user's own size and
@@ -239,6 +206,15 @@ void MainWindow::ShowStatus(const QString& text, bool fromStart) {
 
 void MainWindow::HideStartHint() {
   chartFrame_->StartHint()->hide();
+}
+
+void MainWindow::Adopt(Parts parts) {
+  keeper_ = std::move(parts.keeper);
+  live_ = std::move(parts.live);
+  batch_ = std::move(parts.batch);
+  exports_ = std::move(parts.exports);
+  snapshot_ = std::move(parts.snapshot);
+  EnableLiveCommands();
 }
 
 void MainWindow::ApplySettings(const Settings& settings) {

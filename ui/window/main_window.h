@@ -44,9 +44,21 @@ class MainWindow : public QMainWindow, public BatchView, public ExportView, publ
   Q_OBJECT
 
  public:
+  // The window's controls alone: app/ makes the parts and wires them to it.
   explicit MainWindow(Store& store, PlatformServices services = PlatformServices::Qt(),
                       QWidget* parent = nullptr);
   ~MainWindow() override;
+
+  // What the window's commands and connections are; it keeps them for its life.
+  struct Parts {
+    std::unique_ptr<ArchiveKeeper> keeper;
+    std::unique_ptr<LiveConnection> live;
+    std::unique_ptr<BatchLoader> batch;
+    std::unique_ptr<ExportCommands> exports;
+    std::unique_ptr<SnapshotCommand> snapshot;
+  };
+  void Adopt(Parts parts);
+  const PlatformServices& Services() const { return services_; }
 
   void LoadFinished() override;
   void ShowHourglass() override;
@@ -126,6 +138,25 @@ class MainWindow : public QMainWindow, public BatchView, public ExportView, publ
   // keeps a connection.
   bool OpenFiles(const QByteArrayList& paths);
 
+  // What app/ wires the parts to.
+  void ApplySettings(const Settings& settings);
+  void ApplyArchiveSettings(const ArchiveSettings& settings);
+  // The archive's word on a batch or pass, in the status line.
+  void TellArchived(qint64 added, qint64 alreadyThere);
+  void TellArchiveFailed(const QString& reason);
+  // How far the archive has got with the batch's records, once the batch is read.
+  void TellArchiving(qint64 written);
+  // The connection's state, after the last thing told of the pass.
+  void ShowLiveStatus(const QString& text);
+  // Files are read only once a connection has ended: asks to end it.
+  bool MayOpenFiles();
+  // After frames have arrived: the log, the chart of the channel the user
+  // chose, and the browser on the newest record unless moved away from it.
+  void LiveRefresh();
+  void TellRecordingFailure(const QString& file, const QString& reason);
+  // A block of the pass, its records already in the table: the log and the archive.
+  void TakePassBlock(const PassBlock& block);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -141,14 +172,6 @@ class MainWindow : public QMainWindow, public BatchView, public ExportView, publ
   // The record browser's keys and the channel keys (Alt+0 to Alt+8).
   void BuildKeys();
   QByteArrayList DroppedFiles(const QMimeData* mime) const;
-  void ApplySettings(const Settings& settings);
-  void ConnectArchive();
-  void ApplyArchiveSettings(const ArchiveSettings& settings);
-  // The archive's word on a batch or pass, in the status line.
-  void TellArchived(qint64 added, qint64 alreadyThere);
-  void TellArchiveFailed(const QString& reason);
-  // How far the archive has got with the batch's records, once the batch is read.
-  void TellArchiving(qint64 written);
   // The batch or pass is over: the archive tells what it added.
   void EndArchiveRun();
   // Draws a channel with the record on display marked and its statistics below.
@@ -165,18 +188,8 @@ class MainWindow : public QMainWindow, public BatchView, public ExportView, publ
   // channel and pass.
   void WatchLiveRecords(int first, int last);
   void TellLive(int key, const QString& title, const QString& text);
-  // The connection's state, after the last thing told of the pass.
-  void ShowLiveStatus(const QString& text);
   QString DescribeRecord(int row) const;
-  // Files are read only once a connection has ended: asks to end it.
-  bool MayOpenFiles();
   void EnableLiveCommands();
-  // After frames have arrived: the log, the chart of the channel the user
-  // chose, and the browser on the newest record unless moved away from it.
-  void LiveRefresh();
-  void TellRecordingFailure(const QString& file, const QString& reason);
-  // A block of the pass, its records already in the table: the log and the archive.
-  void TakePassBlock(const PassBlock& block);
 
   Store& store_;
   PlatformServices services_;

@@ -10,27 +10,6 @@
 
 namespace orvinel {
 
-void MainWindow::ConnectArchive() {
-  connect(preferences_, &QAction::triggered, this, &MainWindow::ShowPreferences);
-  connect(keeper_.get(), &ArchiveKeeper::RunArchived, this, &MainWindow::TellArchived);
-  connect(keeper_.get(), &ArchiveKeeper::RunFailed, this, &MainWindow::TellArchiveFailed);
-  connect(keeper_.get(), &ArchiveKeeper::Archiving, this, &MainWindow::TellArchiving);
-  connect(keeper_.get(), &ArchiveKeeper::RunFellShort, this, &MainWindow::TellArchiveFailed);
-  connect(keeper_.get(), &ArchiveKeeper::PassTold, this, [this](const QString& text) {
-    status_->setText(text);
-    status_->home(false);
-  });
-  connect(
-      keeper_.get(), &ArchiveKeeper::Probed, this,
-      [this](const QString& name, const QString& failure) {
-        status_->setText(failure.isEmpty()
-                             ? QStringLiteral("The archive at %1 can be reached").arg(name)
-                             : QStringLiteral("The archive cannot be reached: %1").arg(failure));
-        status_->home(false);
-      });
-  ApplyArchiveSettings(RememberedArchive());
-}
-
 void MainWindow::ShowPreferences() {
   PreferencesDialog dialog(RememberedArchive(), this);
   if (dialog.exec() != QDialog::Accepted) return;

@@ -13,6 +13,7 @@
 #include "main_window.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -59,17 +60,18 @@ TEST_P(ArchiveFaultWords, TheWindowAndTheToolSayTheSame) {
   Store store;
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
-  MainWindow window(store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
-  ASSERT_TRUE(window.OpenFiles({QByteArray::fromStdString(pass)}));
-  testing::WaitForBatch(window);
+  const std::unique_ptr<MainWindow> window =
+      AssembleMainWindow(store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  ASSERT_TRUE(window->OpenFiles({QByteArray::fromStdString(pass)}));
+  testing::WaitForBatch(*window);
   const QString told =
       QStringLiteral("The records could not be archived: ") + QString::fromStdString(reason) +
       QStringLiteral(
           ". 0 records were added to the archive before that (0 were already there); "
           "5 records did not reach it. Read the files again once the archive can be "
           "written: records it already holds are not added twice.");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusLine()->text() == told; }, 30000))
-      << window.StatusLine()->text().toStdString() << "\n"
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->StatusLine()->text() == told; }, 30000))
+      << window->StatusLine()->text().toStdString() << "\n"
       << told.toStdString();
 }
 

@@ -23,6 +23,7 @@
 #include "run_program.h"
 #include "small_filesystem.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -41,8 +42,8 @@ class WindowArchive : public ::testing::Test {
   WindowArchive() {
     QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
     RememberArchive({true, QString::fromStdString(archive), QStringLiteral("DK0ORV")});
-    window = std::make_unique<MainWindow>(
-        *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+    window = AssembleMainWindow(*store,
+                                PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
     window->show();
   }
 
@@ -140,8 +141,8 @@ TEST_F(WindowArchive, AnArchiveWhoseDiskFillsDuringABatchTellsWhatDidNotReachIt)
   if (!disk.Available()) GTEST_SKIP() << disk.Why();
   const std::string full = disk.Dir().Path("archive.sqlite");
   RememberArchive({true, QString::fromStdString(full), QStringLiteral("DK0ORV")});
-  window = std::make_unique<MainWindow>(
-      *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  window =
+      AssembleMainWindow(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
   const std::string first = dir.Write("first.kss", testing::ServerStream(1, 20000));
   const std::string second = dir.Write("second.kss", testing::ServerStream(20001, 20000));
   const QString told = Read({first, second});
@@ -175,8 +176,8 @@ TEST_F(WindowArchive, ABatchIsNotHeldUpByAnArchiveThatDoesNotAnswer) {
   RememberArchive({true,
                    QStringLiteral("postgresql://127.0.0.1:%1/db").arg(ntohs(address.sin_port)),
                    QStringLiteral("DK0ORV")});
-  window = std::make_unique<MainWindow>(
-      *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  window =
+      AssembleMainWindow(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
   QStringList told;
   QObject::connect(window->StatusLine(), &QLineEdit::textChanged,
                    [&](const QString& text) { told << text; });

@@ -21,6 +21,7 @@
 #include "qt_print.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -59,8 +60,8 @@ class BatchAgreement : public ::testing::Test {
   testing::TempDir dir;
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::RecordingMessages messages;
-  std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(
-      *store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}, {}});
+  std::unique_ptr<MainWindow> window =
+      AssembleMainWindow(*store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}, {}});
 };
 
 struct KindCase {

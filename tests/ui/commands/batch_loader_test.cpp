@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "qt_print.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -26,7 +27,7 @@ class BatchTest : public ::testing::Test {
  protected:
   BatchTest() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    window.show();
+    window->show();
   }
   ~BatchTest() override { QLocale::setDefault(QLocale::c()); }
 
@@ -41,19 +42,20 @@ class BatchTest : public ::testing::Test {
     return {FileChoice::Outcome::Chosen, fileName};
   }
   void OpenKiss() {
-    window.findChild<QAction*>("MnuOpenKISSFile")->trigger();
-    testing::WaitForBatch(window);
+    window->findChild<QAction*>("MnuOpenKISSFile")->trigger();
+    testing::WaitForBatch(*window);
   }
-  QString Counter() const { return window.findChild<QLineEdit*>("Text2")->text(); }
-  QString Status() const { return window.findChild<QLineEdit*>("Text4")->text(); }
-  QStringList BatchFiles() const { return testing::EntriesOf(window.FileList()); }
+  QString Counter() const { return window->findChild<QLineEdit*>("Text2")->text(); }
+  QString Status() const { return window->findChild<QLineEdit*>("Text4")->text(); }
+  QStringList BatchFiles() const { return testing::EntriesOf(window->FileList()); }
 
   testing::TempDir dir;
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
   testing::ArchiveOff archiveOff;
-  MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}}};
+  std::unique_ptr<MainWindow> window =
+      AssembleMainWindow(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
 };
 
 TEST_F(BatchTest, OneFileIsReadOnce) {
@@ -97,7 +99,7 @@ TEST_F(BatchTest, RecordsOfABatchAccumulateAndTheCounterFollows) {
   Write("a.kss", CaptureOf(30));
   Write("b.kss", CaptureOf(40, 100));
   QStringList counters;
-  QObject::connect(window.findChild<QLineEdit*>("Text2"), &QLineEdit::textChanged,
+  QObject::connect(window->findChild<QLineEdit*>("Text2"), &QLineEdit::textChanged,
                    [&](const QString& text) { counters << text; });
   dialog.answers.push_back(Several({"a.kss", "b.kss"}));
   OpenKiss();
@@ -115,7 +117,7 @@ TEST_F(BatchTest, CancelReadsTheLastBatchAgain) {
   EXPECT_EQ(store->TlmCount, 70);
   EXPECT_EQ(Counter(), "#1 / 70");
   // The frame log collects the frames of every batch.
-  EXPECT_EQ(window.Log().LineCount(), 140u);
+  EXPECT_EQ(window->Log().LineCount(), 140u);
 }
 
 TEST_F(BatchTest, CancelOnTheFirstDialogReadsNothing) {
@@ -123,7 +125,7 @@ TEST_F(BatchTest, CancelOnTheFirstDialogReadsNothing) {
   EXPECT_EQ(store->TlmCount, 0);
   EXPECT_EQ(Counter(), "");
   EXPECT_EQ(Status(), "");
-  EXPECT_EQ(window.findChild<QLineEdit*>("Text1(5)")->text(), "");
+  EXPECT_EQ(window->findChild<QLineEdit*>("Text1(5)")->text(), "");
   EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -140,7 +142,7 @@ TEST_F(BatchTest, TooManyFilesShowsTheMessageAndReadsNothing) {
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::None);
   EXPECT_EQ(store->TlmCount, 0);
   EXPECT_EQ(BatchFiles().size(), 1);
-  EXPECT_EQ(window.findChild<QLineEdit*>("Text1(5)")->text(), "");
+  EXPECT_EQ(window->findChild<QLineEdit*>("Text1(5)")->text(), "");
 }
 
 TEST_F(BatchTest, AnUnreadableFileInTheMiddleIsReportedAndTheBatchGoesOn) {
@@ -193,7 +195,7 @@ TEST_F(BatchTest, ExportsGoBesideTheLastFileThatWasRead) {
   OpenKiss();
   EXPECT_EQ(QString::fromStdString(store->CurrentFile), Folder() + "/a.kss");
   EXPECT_EQ(Status(), Folder() + "/a.kss");
-  window.findChild<QAction*>("WriteCSVFile")->trigger();
+  window->findChild<QAction*>("WriteCSVFile")->trigger();
   EXPECT_TRUE(std::filesystem::exists(dir.Path("a.csv")));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("b.csv")));
 
@@ -202,7 +204,7 @@ TEST_F(BatchTest, ExportsGoBesideTheLastFileThatWasRead) {
   OpenKiss();
   EXPECT_EQ(store->CurrentFile, "");
   EXPECT_EQ(Status(), "");
-  window.findChild<QAction*>("WriteCSVFile")->trigger();
+  window->findChild<QAction*>("WriteCSVFile")->trigger();
   EXPECT_EQ(Status(), "no input file");
 }
 
@@ -219,10 +221,10 @@ TEST_F(BatchTest, OneFrameIsToldInTheSingular) {
 TEST_F(BatchTest, OpenCommandsAreGreyedOutWhileABatchRuns) {
   Write("a.kss", CaptureOf(5));
   Write("b.kss", CaptureOf(7));
-  auto* openKiss = window.findChild<QAction*>("MnuOpenKISSFile");
-  auto* openText = window.findChild<QAction*>("MenuFileOpen");
+  auto* openKiss = window->findChild<QAction*>("MnuOpenKISSFile");
+  auto* openText = window->findChild<QAction*>("MenuFileOpen");
   QList<bool> enabledDuringBatch;
-  QObject::connect(window.StatusLine(), &QLineEdit::textChanged,
+  QObject::connect(window->StatusLine(), &QLineEdit::textChanged,
                    [&] { enabledDuringBatch << openKiss->isEnabled() << openText->isEnabled(); });
   dialog.answers.push_back(Several({"a.kss", "b.kss"}));
   OpenKiss();
@@ -239,9 +241,9 @@ TEST_F(BatchTest, ExitDuringABatchStopsBeforeTheNextFile) {
   // The user chooses Exit once the window has shown all of a.kss (its name
   // comes back after its progress), before it shows b.kss.
   int aShown = 0;
-  QObject::connect(window.StatusLine(), &QLineEdit::textChanged, [&](const QString& text) {
+  QObject::connect(window->StatusLine(), &QLineEdit::textChanged, [&](const QString& text) {
     if (text.endsWith("a.kss") && ++aShown == 2)
-      window.findChild<QAction*>("MenuFileExit")->trigger();
+      window->findChild<QAction*>("MenuFileExit")->trigger();
   });
   OpenKiss();
   EXPECT_EQ(store->TlmCount, 5);
@@ -252,7 +254,8 @@ TEST_F(BatchTest, NoSecondBatchStartsWhileOneRuns) {
   Write("a.kss", CaptureOf(5));
   Write("b.kss", CaptureOf(7));
   dialog.answers.push_back(Several({"a.kss", "b.kss"}));
-  QTimer::singleShot(0, &window, [&] { window.findChild<QAction*>("MnuOpenKISSFile")->trigger(); });
+  QTimer::singleShot(0, window.get(),
+                     [&] { window->findChild<QAction*>("MnuOpenKISSFile")->trigger(); });
   OpenKiss();
   EXPECT_EQ(dialog.shownFilters.size(), 1);
   EXPECT_EQ(store->TlmCount, 12);
@@ -262,21 +265,21 @@ TEST_F(BatchTest, TheTextCommandReadsHexDumpLogs) {
   const std::string log = "pdu_length = 90\n*********************************\n";
   const QString path = Write("log.txt", log);
   dialog.answers.push_back({FileChoice::Outcome::Chosen, path});
-  QAction* openText = window.findChild<QAction*>("MenuFileOpen");
+  QAction* openText = window->findChild<QAction*>("MenuFileOpen");
   openText->setEnabled(true);  // disabled in the layout; the command behind it works
   openText->trigger();
-  testing::WaitForBatch(window);
+  testing::WaitForBatch(*window);
   EXPECT_EQ(store->TlmCount, 1);
   EXPECT_EQ(dialog.shownFilters[0][0].description, "Text Files (*.txt)");
-  EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(BatchTest, AHugeLogLineIsToldAndSkippedAndTheRestOfTheLogRead) {
   struct rusage before {};
   ::getrusage(RUSAGE_SELF, &before);
   const std::string log = testing::LogWithLongLine(dir, "huge.txt", off_t{1} << 30);
-  window.OpenFiles({QByteArray::fromStdString(log)});
-  testing::WaitForBatch(window);
+  window->OpenFiles({QByteArray::fromStdString(log)});
+  testing::WaitForBatch(*window);
   struct rusage after {};
   ::getrusage(RUSAGE_SELF, &after);
   EXPECT_EQ(store->TlmCount, 2);

@@ -14,6 +14,7 @@
 #include "qt_print.h"
 #include "small_filesystem.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -41,7 +42,7 @@ class ExportTest : public ::testing::Test {
  protected:
   ExportTest() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    window.show();
+    window->show();
   }
   ~ExportTest() override { QLocale::setDefault(QLocale::c()); }
 
@@ -55,21 +56,22 @@ class ExportTest : public ::testing::Test {
       for (const QString& path : paths) fileName += QChar(u'\0') + QFileInfo(path).fileName();
     }
     dialog.answers.push_back({FileChoice::Outcome::Chosen, fileName});
-    window.findChild<QAction*>("MnuOpenKISSFile")->trigger();
-    testing::WaitForBatch(window);
+    window->findChild<QAction*>("MnuOpenKISSFile")->trigger();
+    testing::WaitForBatch(*window);
   }
   QString Write(const char* name, const std::string& bytes) {
     return QString::fromStdString(dir.Write(name, bytes));
   }
-  void Trigger(const char* action) { window.findChild<QAction*>(action)->trigger(); }
-  QString Status() const { return window.StatusLine()->text(); }
+  void Trigger(const char* action) { window->findChild<QAction*>(action)->trigger(); }
+  QString Status() const { return window->StatusLine()->text(); }
 
   testing::TempDir dir;
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::ScriptedDialog dialog;
   testing::RecordingMessages messages;
   testing::ArchiveOff archiveOff;
-  MainWindow window{*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}}};
+  std::unique_ptr<MainWindow> window =
+      AssembleMainWindow(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
 };
 
 const std::string kWorkedCapture = testing::Kiss(testing::TimestampFrame("2018-11-05 08:34:56")) +

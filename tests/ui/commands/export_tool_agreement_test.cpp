@@ -10,6 +10,7 @@
 #include "qt_print.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -37,18 +38,19 @@ class ToolAgreement : public ::testing::Test {
     const std::unique_ptr<Store> store = std::make_unique<Store>();
     testing::ScriptedDialog dialog;
     testing::RecordingMessages messages;
-    MainWindow window(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+    const std::unique_ptr<MainWindow> window = AssembleMainWindow(
+        *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
     QString choice = QString::fromStdString(dir.Root().string());
     for (const std::string& path : paths)
       choice += QChar(u'\0') + QFileInfo(QString::fromStdString(path)).fileName();
     dialog.answers.push_back({FileChoice::Outcome::Chosen, choice});
-    auto* open = window.findChild<QAction*>(command);
+    auto* open = window->findChild<QAction*>(command);
     open->setEnabled(true);
     open->trigger();
-    testing::WaitForBatch(window);
-    window.findChild<QAction*>("WriteCSVFile")->trigger();
+    testing::WaitForBatch(*window);
+    window->findChild<QAction*>("WriteCSVFile")->trigger();
     const QString written = QStringLiteral(" has been written");
-    const QString status = window.StatusLine()->text();
+    const QString status = window->StatusLine()->text();
     EXPECT_TRUE(status.endsWith(written)) << status.toStdString();
     return ReadAll(status.chopped(written.size()).toStdString());
   }

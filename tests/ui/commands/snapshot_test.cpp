@@ -16,6 +16,7 @@
 #include "qt_print.h"
 #include "snapshot_command.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -26,7 +27,7 @@ class SnapshotTest : public ::testing::Test {
  protected:
   void Start(const std::string& settings) {
     if (!settings.empty()) dir.Write("conf.ini", settings);
-    window = std::make_unique<MainWindow>(
+    window = AssembleMainWindow(
         *store,
         PlatformServices{&dialog, &messages, &launcher, Folder(), Folder(), Folder(), {}, {}});
     window->show();

@@ -10,6 +10,7 @@
 #include "live_window_fixture.h"
 #include "postgres_server.h"
 #include "small_filesystem.h"
+#include "window_assembly.h"
 
 namespace orvinel {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(LiveWindowTest, AnArchiveServerThatGoesAwayMidPassLosesAndDoublesNothing)
   if (!database.Missing().empty()) GTEST_SKIP() << database.Missing();
   RememberArchive({true, QString::fromStdString(database.Uri()), QStringLiteral("DK0ORV")});
   window.reset();
-  window = std::make_unique<MainWindow>(
+  window = AssembleMainWindow(
       *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents(), {}});
   window->show();
   const auto archived = [&database] {

@@ -2,6 +2,7 @@
 #include "kiss_server.h"
 #include "live_window_fixture.h"
 #include "user_limits.h"
+#include "window_assembly.h"
 
 namespace orvinel {
 namespace {
@@ -13,7 +14,7 @@ constexpr char kLimits[] = "[Battery Volt]\nred_low = 8.103\n";
 class LiveLimitsTest : public testing::LiveWindowTest {
  protected:
   LiveLimitsTest() {
-    window = std::make_unique<MainWindow>(
+    window = AssembleMainWindow(
         *store,
         PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents(), {}, &notifier});
     window->Live()->SetRetryInterval(200);

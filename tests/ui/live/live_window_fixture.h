@@ -18,6 +18,7 @@
 #include "main_window.h"
 #include "qt_print.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 
 namespace orvinel::testing {
 
@@ -44,7 +45,7 @@ class LiveWindowTest : public ::testing::Test {
   LiveWindowTest() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
-    window = std::make_unique<MainWindow>(
+    window = AssembleMainWindow(
         *store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, Documents(), {}});
     window->Live()->SetRetryInterval(200);
     window->show();

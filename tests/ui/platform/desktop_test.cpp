@@ -23,6 +23,7 @@
 #include "small_filesystem.h"
 #include "start_options.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -90,7 +91,7 @@ class Desktop : public ::testing::Test {
  protected:
   Desktop() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    window = std::make_unique<MainWindow>(*store, Services());
+    window = AssembleMainWindow(*store, Services());
     window->show();
     QApplication::processEvents();
   }
@@ -222,7 +223,7 @@ TEST_F(Desktop, TheOpenDialogStartsInTheFolderOfTheLastBatchAcrossStarts) {
   testing::WaitForBatch(*window);
   // A new start of the program.
   window.reset();
-  window = std::make_unique<MainWindow>(*store, Services());
+  window = AssembleMainWindow(*store, Services());
   window->findChild<QAction*>("MnuOpenKISSFile")->trigger();
   ASSERT_EQ(dialog.startFolders.size(), 1);
   EXPECT_EQ(dialog.startFolders[0], QString::fromStdString(dir.Root().string()));
@@ -232,14 +233,14 @@ TEST_F(Desktop, TheOpenDialogStartsInTheFolderOfTheLastBatchAcrossStarts) {
 // folder are given.
 std::unique_ptr<MainWindow> WindowIn(Store& store, const std::string& program,
                                      const std::string& config, const std::string& pictures) {
-  return std::make_unique<MainWindow>(store, PlatformServices{nullptr,
-                                                              nullptr,
-                                                              nullptr,
-                                                              QString::fromStdString(program),
-                                                              QString::fromStdString(config),
-                                                              QString::fromStdString(pictures),
-                                                              {},
-                                                              {}});
+  return AssembleMainWindow(store, PlatformServices{nullptr,
+                                                    nullptr,
+                                                    nullptr,
+                                                    QString::fromStdString(program),
+                                                    QString::fromStdString(config),
+                                                    QString::fromStdString(pictures),
+                                                    {},
+                                                    {}});
 }
 
 TEST(Settings, ConfIniBesideTheProgramFirstThenInTheUsersConfigurationFolder) {
@@ -288,17 +289,18 @@ TEST(Settings, AMissingPicturesFolderIsCreatedForThePicture) {
       if (asNobody && ::geteuid() == 0) GTEST_SKIP() << "root could not become nobody here";
       testing::RecordingMessages messages;
       testing::RecordingLauncher launcher;
-      MainWindow window(*store, PlatformServices{nullptr,
-                                                 &messages,
-                                                 &launcher,
-                                                 QString::fromStdString(program.Root()),
-                                                 "/nowhere",
-                                                 QString::fromStdString(pictures),
-                                                 {},
-                                                 {}});
-      ASSERT_TRUE(window.OpenFiles({QByteArray::fromStdString(capture)}));
-      testing::WaitForBatch(window);
-      window.SnapshotButton()->click();
+      const auto window =
+          AssembleMainWindow(*store, PlatformServices{nullptr,
+                                                      &messages,
+                                                      &launcher,
+                                                      QString::fromStdString(program.Root()),
+                                                      "/nowhere",
+                                                      QString::fromStdString(pictures),
+                                                      {},
+                                                      {}});
+      ASSERT_TRUE(window->OpenFiles({QByteArray::fromStdString(capture)}));
+      testing::WaitForBatch(*window);
+      window->SnapshotButton()->click();
       EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown[0].text.toStdString();
     }
     EXPECT_TRUE(std::filesystem::exists(pictures + "/pass.bmp")) << "as nobody: " << asNobody;

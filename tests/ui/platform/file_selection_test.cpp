@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "qt_print.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -57,20 +58,20 @@ TEST(BatchOrder, CaseIgnoredCharacterByCharacterTiesByExactText) {
 // The window with Qt's real open dialog, driven by key events as a user would.
 class RealDialogTest : public ::testing::Test {
  protected:
-  RealDialogTest() { window.show(); }
+  RealDialogTest() { window->show(); }
 
   QString Folder() const { return QString::fromStdString(dir.Root().string()); }
 
   // Runs `user` once the dialog is up, then opens it from the File menu.
   void OpenKissWith(std::function<void(QFileDialog&)> user) {
-    QTimer::singleShot(0, &window, [user] {
+    QTimer::singleShot(0, window.get(), [user] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       user(*dialog);
       if (dialog->isVisible()) dialog->reject();
     });
-    window.findChild<QAction*>("MnuOpenKISSFile")->trigger();
-    testing::WaitForBatch(window);
+    window->findChild<QAction*>("MnuOpenKISSFile")->trigger();
+    testing::WaitForBatch(*window);
   }
 
   static void Type(QFileDialog& dialog, const QString& text) {
@@ -101,12 +102,13 @@ class RealDialogTest : public ::testing::Test {
     return names;
   }
 
-  QStringList BatchFiles() const { return testing::EntriesOf(window.FileList()); }
+  QStringList BatchFiles() const { return testing::EntriesOf(window->FileList()); }
 
   testing::TempDir dir;
   std::unique_ptr<Store> store = std::make_unique<Store>();
   testing::RecordingMessages messages;
-  MainWindow window{*store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}, {}}};
+  std::unique_ptr<MainWindow> window =
+      AssembleMainWindow(*store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}, {}});
 };
 
 struct TypedCase {

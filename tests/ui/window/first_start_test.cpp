@@ -17,6 +17,7 @@
 #include "qt_print.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -38,19 +39,20 @@ TEST(FirstStart, TheChartAreaSaysWhatToDoUntilTheFirstBatch) {
   testing::TempDir dir;
   const auto store = std::make_unique<Store>();
   testing::RecordingMessages messages;
-  MainWindow window(*store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}, {}});
-  window.show();
-  const QLabel* hint = window.StartHint();
+  const std::unique_ptr<MainWindow> window =
+      AssembleMainWindow(*store, PlatformServices{nullptr, &messages, nullptr, {}, {}, {}, {}, {}});
+  window->show();
+  const QLabel* hint = window->StartHint();
   EXPECT_TRUE(hint->isVisible());
   EXPECT_EQ(hint->text(),
             "Open a capture with File > Open KISS File (Ctrl+O), drop capture files here, or "
             "receive a pass with File > Connect to KISS Server…");
 
-  window.OpenFiles({QByteArray::fromStdString(dir.Write("pass.kss", testing::CaptureOf(2)))});
-  testing::WaitForBatch(window);
+  window->OpenFiles({QByteArray::fromStdString(dir.Write("pass.kss", testing::CaptureOf(2)))});
+  testing::WaitForBatch(*window);
   EXPECT_FALSE(hint->isVisible());
-  window.OpenFiles({QByteArray::fromStdString(dir.Write("empty.kss", ""))});
-  testing::WaitForBatch(window);
+  window->OpenFiles({QByteArray::fromStdString(dir.Write("empty.kss", ""))});
+  testing::WaitForBatch(*window);
   EXPECT_FALSE(hint->isVisible());
 }
 

@@ -6,6 +6,7 @@
 #include "colors.h"
 #include "frames.h"
 #include "user_limits.h"
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -106,8 +107,8 @@ TEST_F(LimitsWindowTest, TheLimitIsWrittenWithTheUsersDecimalSeparator) {
 TEST(LimitsFile, AWrongLineIsToldInTheStatusLineAtStart) {
   const testing::UserLimits limits("[Battery Volt]\nred_low = 7,2\nred_lo = 1\nred_high = 8\n");
   Store store;
-  MainWindow window(store);
-  EXPECT_EQ(window.StatusLine()->text(),
+  const std::unique_ptr<MainWindow> window = AssembleMainWindow(store);
+  EXPECT_EQ(window->StatusLine()->text(),
             qEnvironmentVariable("XDG_CONFIG_HOME") +
                 "/orvinel/limits.ini: line 2: '7,2' is not a number (written with '.') (and 1 more "
                 "wrong lines)");

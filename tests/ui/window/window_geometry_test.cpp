@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "window_assembly.h"
 #include "window_fixture.h"
 
 namespace orvinel {
@@ -165,7 +166,7 @@ TEST_F(WindowGeometry, SizeAndPlaceAreRememberedFromOneRunToTheNext) {
   QApplication::processEvents();
   const QRect chosen = window->geometry();
   window->close();
-  window = std::make_unique<MainWindow>(*store);
+  window = AssembleMainWindow(*store);
   window->show();
   QApplication::processEvents();
   EXPECT_EQ(window->geometry(), chosen);
@@ -174,7 +175,7 @@ TEST_F(WindowGeometry, SizeAndPlaceAreRememberedFromOneRunToTheNext) {
 TEST_F(WindowGeometry, AtTheFirstStartTheWindowIsCentredAtItsDefaultSize) {
   window->close();
   QSettings(QStringLiteral("Orvinel"), QStringLiteral("Orvinel")).clear();
-  window = std::make_unique<MainWindow>(*store);
+  window = AssembleMainWindow(*store);
   window->show();
   QApplication::processEvents();
   EXPECT_EQ(window->size(), window->minimumSize());
