@@ -224,6 +224,7 @@ void MainWindow::ApplySettings(const Settings& settings) {
 }
 
 void MainWindow::ExitProgram() {
+  if (!MayQuitWhileArchiving()) return;
   RememberWindowGeometry(*this);
   batch_->Stop();
   live_->Stop();
@@ -241,6 +242,10 @@ void MainWindow::ShowAbout() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The program ends once its last window is closed; a batch must not go on
   // writing into a closed window, nor a connection on into a closed file.
+  if (!MayQuitWhileArchiving()) {
+    event->ignore();
+    return;
+  }
   RememberWindowGeometry(*this);
   batch_->Stop();
   live_->Stop();

@@ -131,6 +131,7 @@ class MainWindow : public QMainWindow, public BatchView, public ExportView, publ
   void ShowHistory();
 
   // "Exit": ends the program at once; a running batch stops before its next file.
+  // While the archive catches up with a batch, the user is asked first.
   void ExitProgram();
 
   // Files named on the command line or dropped: one batch, as if chosen in
@@ -164,6 +165,8 @@ class MainWindow : public QMainWindow, public BatchView, public ExportView, publ
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Whether to quit while the archive is behind the batch read: asked.
+  bool MayQuitWhileArchiving();
   void BuildControls(const Twips& twips);
   // The bar of a long load beside the status line, and its stop command
   // (also Escape).

@@ -67,6 +67,18 @@ void MainWindow::EndArchiveRun() {
   keeper_->EndRun();
 }
 
+bool MainWindow::MayQuitWhileArchiving() {
+  if (archivingTotal_ == 0 || archivedOfRun_ >= archivingTotal_) return true;
+  // Nothing is lost by quitting (the files are still there and the archive
+  // adds nothing twice), but the user must know that the archive is behind.
+  const QLocale locale;
+  return services_.messages->Ask(
+      this, QStringLiteral("Orvinel"),
+      QStringLiteral("The archive has %1 of the %2 records read so far. Quit anyway? The rest is "
+                     "added when the files are read again.")
+          .arg(locale.toString(archivedOfRun_), locale.toString(archivingTotal_)));
+}
+
 void MainWindow::TellArchived(qint64 added, qint64 alreadyThere) {
   archivingTotal_ = 0;
   archivedOfRun_ = 0;

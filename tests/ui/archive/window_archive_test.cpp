@@ -199,6 +199,38 @@ TEST_F(WindowArchive, ABatchIsNotHeldUpByAnArchiveThatDoesNotAnswer) {
   ::close(listener);
 }
 
+TEST_F(WindowArchive, QuittingWhileTheArchiveCatchesUpIsAskedFirst) {
+  // A server the system accepts connections for and that never answers:
+  // the archive stays behind the batch for 10 s.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  RememberArchive({true,
+                   QStringLiteral("postgresql://127.0.0.1:%1/db").arg(ntohs(address.sin_port)),
+                   QStringLiteral("DK0ORV")});
+  window =
+      AssembleMainWindow(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
+  window->show();
+  ASSERT_TRUE(window->OpenFiles(
+      {QByteArray::fromStdString(dir.Write("pass.kss", testing::ServerStream(1, 3000)))}));
+  testing::WaitForBatch(*window);
+  messages.answer = false;
+  EXPECT_FALSE(window->close());
+  ASSERT_EQ(messages.asked.size(), 1);
+  EXPECT_EQ(messages.asked[0].text,
+            "The archive has 0 of the 3,000 records read so far. Quit anyway? The rest is added "
+            "when the files are read again.");
+  EXPECT_TRUE(window->isVisible());
+  messages.answer = true;
+  EXPECT_TRUE(window->close());
+  ::close(listener);
+}
+
 TEST_F(WindowArchive, PreferencesShowNoPasswordAndTellWhetherTheServerAnswers) {
   const QString uri = QStringLiteral("postgresql://ann:S3cret@127.0.0.1:1/db");
   RememberArchive({true, uri, QStringLiteral("DK0ORV")});
