@@ -1,12 +1,9 @@
 // The archive on a PostgreSQL server the test starts itself: the same
 // records as a SQLite archive, one beacon once across writers at once, and
 // a database that is not an archive left as it was.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +15,7 @@
 #include "kiss_server.h"
 #include "postgres_server.h"
 #include "run_program.h"
+#include "silent_server.h"
 #include "temp_dir.h"
 
 namespace orvinel {
@@ -216,18 +214,10 @@ TEST(ArchiveUri, NoMessageShowsThePasswordOfAUriTheLibraryCannotRead) {
 }
 
 TEST(ArchiveUri, AServerThatAcceptsAndNeverAnswersIsGivenUp) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);  // the system takes the connection; nobody answers
-  socklen_t length = sizeof address;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const testing::SilentServer server;  // the system takes the connection; nobody answers
   const std::string uri =
-      "postgresql://ann:secret@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/db";
+      "postgresql://ann:secret@127.0.0.1:" + std::to_string(server.Port()) + "/db";
   const auto opened = OpenArchive(uri);
-  ::close(listener);
   ASSERT_FALSE(opened.ok());
   EXPECT_NE(opened.failure()->find("timeout expired"), std::string::npos) << *opened.failure();
   EXPECT_EQ(opened.failure()->find("secret"), std::string::npos);

@@ -21,6 +21,7 @@
 #include "postgres_server.h"
 #include "preferences_dialog.h"
 #include "run_program.h"
+#include "silent_server.h"
 #include "small_filesystem.h"
 #include "temp_dir.h"
 #include "window_assembly.h"
@@ -164,17 +165,9 @@ TEST_F(WindowArchive, AnArchiveWhoseDiskFillsDuringABatchTellsWhatDidNotReachIt)
 }
 
 TEST_F(WindowArchive, ABatchIsNotHeldUpByAnArchiveThatDoesNotAnswer) {
-  // A server the system accepts connections for and that never answers.
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  RememberArchive({true,
-                   QStringLiteral("postgresql://127.0.0.1:%1/db").arg(ntohs(address.sin_port)),
+  // The archive's server has hung: the archive stays behind the batch for 10 s.
+  const testing::SilentServer server;
+  RememberArchive({true, QStringLiteral("postgresql://127.0.0.1:%1/db").arg(server.Port()),
                    QStringLiteral("DK0ORV")});
   window =
       AssembleMainWindow(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
@@ -196,22 +189,12 @@ TEST_F(WindowArchive, ABatchIsNotHeldUpByAnArchiveThatDoesNotAnswer) {
   EXPECT_TRUE(window->StatusLine()->text().contains(
       "0 records were added to the archive before that (0 were already there); 3000 records did "
       "not reach it."));
-  ::close(listener);
 }
 
 TEST_F(WindowArchive, QuittingWhileTheArchiveCatchesUpIsAskedFirst) {
-  // A server the system accepts connections for and that never answers:
-  // the archive stays behind the batch for 10 s.
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  RememberArchive({true,
-                   QStringLiteral("postgresql://127.0.0.1:%1/db").arg(ntohs(address.sin_port)),
+  // The archive's server has hung: the archive stays behind the batch for 10 s.
+  const testing::SilentServer server;
+  RememberArchive({true, QStringLiteral("postgresql://127.0.0.1:%1/db").arg(server.Port()),
                    QStringLiteral("DK0ORV")});
   window =
       AssembleMainWindow(*store, PlatformServices{&dialog, &messages, nullptr, {}, {}, {}, {}, {}});
@@ -228,7 +211,6 @@ TEST_F(WindowArchive, QuittingWhileTheArchiveCatchesUpIsAskedFirst) {
   EXPECT_TRUE(window->isVisible());
   messages.answer = true;
   EXPECT_TRUE(window->close());
-  ::close(listener);
 }
 
 TEST_F(WindowArchive, PreferencesShowNoPasswordAndTellWhetherTheServerAnswers) {
