@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "address_lookup.h"
 #include "connection_status.h"
 
 namespace orvinel {
@@ -29,12 +30,11 @@ Result<int> TcpByteSource::Open(const Waiter& wait) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const int looked = ::getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found);
-  if (looked != 0) return Result<int>::Failed(::gai_strerror(looked));
+  Result<Addresses> found = LookUp(host_, port_, hints, wait);
+  if (!found.ok()) return Result<int>::Failed(*found.failure());
   std::string failure;
   int connected = -1;
-  for (const addrinfo* at = found; at && connected < 0; at = at->ai_next) {
+  for (const addrinfo* at = found.value().get(); at && connected < 0; at = at->ai_next) {
     const int fd = ::socket(at->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
       failure = std::strerror(errno);
@@ -59,7 +59,6 @@ Result<int> TcpByteSource::Open(const Waiter& wait) {
       if (error == EINTR) break;  // the session ends
     }
   }
-  ::freeaddrinfo(found);
   if (connected < 0) return Result<int>::Failed(failure);
   return connected;
 }

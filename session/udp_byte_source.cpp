@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "address_lookup.h"
 #include "connection_status.h"
 
 namespace orvinel {
@@ -15,17 +16,16 @@ std::string UdpByteSource::Describe() const {
   return "UDP " + ServerName(host_, port_);
 }
 
-Result<int> UdpByteSource::Open(const Waiter& /*wait*/) {
+Result<int> UdpByteSource::Open(const Waiter& wait) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_DGRAM;
   hints.ai_flags = AI_PASSIVE;
-  addrinfo* found = nullptr;
-  const int looked = ::getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found);
-  if (looked != 0) return Result<int>::Failed(::gai_strerror(looked));
+  Result<Addresses> found = LookUp(host_, port_, hints, wait);
+  if (!found.ok()) return Result<int>::Failed(*found.failure());
   std::string failure;
   int bound = -1;
-  for (const addrinfo* at = found; at && bound < 0; at = at->ai_next) {
+  for (const addrinfo* at = found.value().get(); at && bound < 0; at = at->ai_next) {
     const int fd = ::socket(at->ai_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
       failure = std::strerror(errno);
@@ -38,7 +38,6 @@ Result<int> UdpByteSource::Open(const Waiter& /*wait*/) {
       ::close(fd);
     }
   }
-  ::freeaddrinfo(found);
   if (bound < 0) return Result<int>::Failed(failure);
   return bound;
 }
