@@ -19,7 +19,6 @@ struct PassBlock {
   std::vector<ArchiveEntry> archive;  // every record, when the pass is archived
   std::int64_t framesReceived = 0;    // in the pass so far
   std::int64_t oversizeFrames = 0;
-  bool Empty() const { return read.log.Count() == 0 && read.notStored == 0; }
 };
 
 // A live pass's bytes decoded on the receiving thread, as a capture's are,

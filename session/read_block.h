@@ -64,7 +64,6 @@ class BlockCollector : public RecordSink, public FrameLogSink {
 
   // The block so far; the next one starts empty.
   ReadBlock Take();
-  int Room() const { return room_; }
 
  private:
   int room_;
